@@ -1,0 +1,40 @@
+# Writes a C++ file holding every given icon file as a byte array, looked up by its base name.
+# Usage: cmake -DOUTPUT=file.cpp -DINPUTS="a.ico;b.ico" -P EmbedAssets.cmake
+set(body "")
+set(table "")
+set(index 0)
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name ${input} NAME_WE)
+  file(READ ${input} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND body "const std::uint8_t kAsset${index}[] = {\n${bytes}\n};\n")
+  string(APPEND table "    {\"${name}\", kAsset${index}, sizeof(kAsset${index})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE ${OUTPUT}.tmp "// Generated from assets/*.ico by cmake/EmbedAssets.cmake; do not edit.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include \"platform/Assets.h\"
+#include \"platform/Exceptions.h\"
+
+namespace zerpo {
+namespace {
+${body}
+struct Entry { const char* name; const std::uint8_t* data; std::size_t size; };
+const Entry kAssets[] = {
+${table}    {nullptr, nullptr, 0},
+};
+}  // namespace
+
+std::span<const std::uint8_t> AssetBytes(std::string_view name) {
+    for (const Entry* e = kAssets; e->name; ++e)
+        if (name == e->name) return {e->data, e->size};
+    throw EInvalidIcon(\"no built-in picture named \" + std::string(name));
+}
+
+}  // namespace zerpo
+")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

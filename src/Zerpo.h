@@ -1,0 +1,66 @@
+// The entry: the single-instance test, the mode letter, the dispatch and the order of the steps of
+// each mode, written against the platform operations it needs.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "platform/Exceptions.h"
+#include "platform/Geometry.h"
+#include "platform/Random.h"
+
+namespace zerpo {
+
+inline constexpr const char* kInstanceMutexName = "EX_Mutex";
+inline constexpr const char* kPasswordMessage = "パスワード対応していません";
+inline constexpr const char* kSettingsTitle = "SdZerpoScr";
+
+// What the entry needs of the window system and form framework.
+class EntryPlatform {
+public:
+    virtual ~EntryPlatform() = default;
+
+    // Creates the named single-instance object and learns in the same step whether it existed:
+    // false when another instance holds it. Held until the process ends.
+    virtual bool CreateInstanceLock(const std::string& name) = 0;
+    // Keeps the program out of the task bar and the task switcher.
+    virtual void AddToolWindowStyle() = 0;
+    virtual void SetApplicationTitle(const std::string& title) = 0;
+    // A modal message with the application title as caption, no icon, one OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Makes the dialog the main form and runs the message loop until it is closed.
+    virtual void RunSettingsDialog(TForm2& dialog) = 0;
+    // The outer rectangle of a window in screen coordinates; false (rect untouched) if unreadable.
+    virtual bool GetWindowRect(std::int32_t handle, TRect& rect) = 0;
+    virtual UtcTimeOfDay UtcNow() = 0;
+
+    // Makes the scene's window, hidden, 572 x 628: a child of previewParent when that is not 0,
+    // else a stay-on-top top-level window. Throws EOSError when the window system refuses.
+    virtual void CreateSceneWindow(TForm1& scene, std::int32_t previewParent) = 0;
+    // Shows it maximized (the screen, or the pane) and reports the new size to the scene.
+    virtual void ShowSceneMaximized(TForm1& scene) = 0;
+    // Places it at once; reports the new size to the scene.
+    virtual void SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
+                                std::int32_t height) = 0;
+    // Runs the loop until the scene asks to close (or the session ends). Errors raised by handlers
+    // are shown with ShowHandlerError and the loop goes on.
+    virtual void RunMessageLoop(TForm1& scene) = 0;
+    virtual void HideSceneWindow(TForm1& scene) = 0;
+    virtual void DestroySceneWindow(TForm1& scene) = 0;
+    virtual void ShowApplicationWindow() = 0;
+
+    // A box captioned with the application title, stop icon, HandlerErrorText.
+    virtual void ShowHandlerError(const Exception& e) = 0;
+    // The task-modal "アプリケーション エラー" box with UncaughtErrorText.
+    virtual void ReportUncaughtError(const Exception& e) = 0;
+};
+
+// The mode letter: the second character of argument 1 in upper case (ASCII), or C.
+char ModeLetter(const std::vector<std::string>& args);
+
+// Runs the program with the arguments after its path; returns the exit status.
+int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args);
+
+}  // namespace zerpo

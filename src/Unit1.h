@@ -25,6 +25,7 @@ public:
 
     // Loads the description: the ten sprites in stacking order at their design boxes, the timers.
     explicit TForm1(SceneEnvironment environment);
+    ~TForm1() override;
 
     // Components, in declaration order.
     TImage* ImgFish1;

@@ -2,6 +2,7 @@
 // each mode, written against the platform operations it needs.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,14 @@ public:
     // The task-modal "アプリケーション エラー" box with UncaughtErrorText.
     virtual void ReportUncaughtError(const Exception& e) = 0;
 };
+
+// The steps of show or preview mode before the loop: the scene is created (the global reference
+// set first, then its window, its creation sequence, shown maximized), in preview mode placed over
+// the pane by PreviewRect, and given CloseOnInput. PreviewParent must already be set.
+std::unique_ptr<TForm1> StartScene(EntryPlatform& platform, bool preview);
+
+// The exit processing for a scene: hidden, its destroy handler, its window destroyed.
+void DestroyScene(EntryPlatform& platform, TForm1& scene);
 
 // The mode letter: the second character of argument 1 in upper case (ASCII), or C.
 char ModeLetter(const std::vector<std::string>& args);

@@ -5,6 +5,12 @@
 
 namespace zerpo {
 
+// The root of the framework's objects; handlers take their sender as one.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
 // 0x00RRGGBB, the compositor's pixel format.
 using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x000000;

@@ -13,9 +13,9 @@ struct TPoint {
 struct TRect {
     std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 
-    static TRect FromBox(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
-        return TRect{left, top, left + width, top + height};
-    }
+    // A box far out near the 32-bit limit wraps to an empty rectangle, which is what it is to any
+    // scene: nothing of it can be seen or hit.
+    static TRect FromBox(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
     std::int32_t Width() const { return Right - Left; }
     std::int32_t Height() const { return Bottom - Top; }
     bool Empty() const { return Right <= Left || Bottom <= Top; }
@@ -36,6 +36,8 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
+inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b);
+
 // a * b / c computed exactly and rounded to the nearest whole number, halves away from zero;
 // -1 when c is 0 or the result does not fit in 32 bits, as the window system's MulDiv does.
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
@@ -48,5 +50,9 @@ inline std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 inline std::int32_t WrapNeg(std::int32_t a) { return WrapSub(0, a); }
+
+inline TRect TRect::FromBox(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    return TRect{left, top, WrapAdd(left, width), WrapAdd(top, height)};
+}
 
 }  // namespace zerpo

@@ -13,11 +13,6 @@
 
 namespace zerpo {
 
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
-
 class TSpriteForm : public TObject {
 public:
     TSpriteForm(std::int32_t designWidth, std::int32_t designHeight);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DirtyRegion.h"
+#include "Forms.h"
 #include "Geometry.h"
 #include "Picture.h"
 #include "SpriteBitmap.h"
@@ -20,7 +21,7 @@ class SpriteLayer;
 enum class TAnchors { None, LeftTop };
 
 // A sprite: what the form description calls an image component.
-class TImage {
+class TImage : public TObject {
 public:
     TImage(SpriteLayer& layer, std::string name, const Picture& picture, std::int32_t left,
            std::int32_t top, TAnchors anchors, bool enabled);
@@ -40,7 +41,7 @@ public:
 
     bool Enabled;
     // The click handler; the argument is the sender.
-    std::function<void(void* sender)> OnClick;
+    std::function<void(TObject* sender)> OnClick;
 
     const SpriteBitmap& Bitmap() const { return bitmap_; }
 

@@ -1,0 +1,85 @@
+// The entry: single instance, mode letter, dispatch and the steps of each mode.
+#include "Zerpo.h"
+
+#include "platform/Conversion.h"
+
+namespace zerpo {
+
+char ModeLetter(const std::vector<std::string>& args) {
+    if (args.empty() || args[0].size() < 2) return 'C';
+    const char c = args[0][1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::unique_ptr<TForm1> StartScene(EntryPlatform& platform, bool preview) {
+    auto scene = std::make_unique<TForm1>(SceneEnvironment{
+        [&platform] { return platform.UtcNow(); }, [&platform] { platform.ShowApplicationWindow(); }});
+    Form1 = scene.get();
+    platform.CreateSceneWindow(*scene, PreviewParent);
+    try {
+        scene->FormCreate(scene.get());
+    } catch (const Exception& e) {
+        platform.ShowHandlerError(e);  // the scene opens all the same
+    }
+    platform.ShowSceneMaximized(*scene);
+    if (preview) {
+        platform.SetSceneBounds(*scene, 0, 0, WrapSub(PreviewRect.Right, PreviewRect.Left),
+                                WrapSub(PreviewRect.Bottom, PreviewRect.Top));
+    }
+    scene->CloseOnInput = !preview;
+    return scene;
+}
+
+void DestroyScene(EntryPlatform& platform, TForm1& scene) {
+    platform.HideSceneWindow(scene);
+    scene.FormDestroy(&scene);
+    platform.DestroySceneWindow(scene);
+}
+
+int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args) {
+    // One step: creating the object tells whether it existed, so two starts at the same moment
+    // cannot both run.
+    if (!platform.CreateInstanceLock(kInstanceMutexName)) return 0;
+    const char mode = ModeLetter(args);
+    if (mode != 'C') platform.AddToolWindowStyle();
+
+    std::unique_ptr<TForm1> scene;
+    int status = 0;
+    try {
+        switch (mode) {
+        case 'A':
+            platform.ShowMessage(kPasswordMessage);
+            break;
+        case 'C': {
+            platform.SetApplicationTitle(kSettingsTitle);
+            TForm2 dialog;
+            Form2 = &dialog;
+            platform.RunSettingsDialog(dialog);
+            Form2 = nullptr;
+            break;
+        }
+        case 'L':
+        case 'P':
+            PreviewParent = StrToInt(args.size() > 1 ? std::string_view(args[1]) : std::string_view());
+            platform.GetWindowRect(PreviewParent, PreviewRect);
+            scene = StartScene(platform, true);
+            platform.RunMessageLoop(*scene);
+            break;
+        default:
+            scene = StartScene(platform, false);
+            platform.RunMessageLoop(*scene);
+            break;
+        }
+    } catch (const Exception& e) {
+        platform.ReportUncaughtError(e);
+        status = 1;
+    } catch (const std::exception& e) {
+        platform.ReportUncaughtError(Exception("Exception", e.what()));
+        status = 1;
+    }
+    Form2 = nullptr;
+    if (scene) DestroyScene(platform, *scene);
+    return status;
+}
+
+}  // namespace zerpo

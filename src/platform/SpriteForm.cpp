@@ -1,0 +1,37 @@
+// Event routing for a sprite form.
+#include "SpriteForm.h"
+
+namespace zerpo {
+
+TSpriteForm::TSpriteForm(std::int32_t designWidth, std::int32_t designHeight)
+    : layer_(designWidth, designHeight), router_(layer_) {}
+
+void TSpriteForm::SetColor(TColor color) {
+    if (color == color_) return;
+    color_ = color;
+    layer_.Dirty().MarkAll();
+}
+
+void TSpriteForm::SetSize(std::int32_t width, std::int32_t height) { layer_.Resize(width, height); }
+
+void TSpriteForm::DispatchKeyDown(std::uint16_t key, TShiftState shift) {
+    if (key == VK_TAB_CODE && (shift & (ssCtrl | ssAlt)) == 0) return;  // focus navigation takes it
+    KeyDownEvent(key, shift);
+}
+
+void TSpriteForm::DispatchMouseMove(std::int32_t x, std::int32_t y, TShiftState shift) {
+    if (router_.Move(x, y) == nullptr) MouseMoveEvent(shift, x, y);
+}
+
+void TSpriteForm::DispatchMouseDown(TMouseButton button, std::int32_t x, std::int32_t y, TShiftState /*shift*/,
+                                    std::uint32_t timeMs) {
+    router_.Press(button, x, y, timeMs);  // neither the form nor a sprite handles presses
+}
+
+void TSpriteForm::DispatchMouseUp(TMouseButton button, std::int32_t x, std::int32_t y, TShiftState /*shift*/) {
+    TImage* clicked = nullptr;
+    router_.Release(button, x, y, clicked);
+    if (clicked != nullptr && clicked->OnClick) clicked->OnClick(clicked);
+}
+
+}  // namespace zerpo

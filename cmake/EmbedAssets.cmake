@@ -1,5 +1,7 @@
 # Writes a C++ file holding every given icon file as a byte array, looked up by its base name.
-# Usage: cmake -DOUTPUT=file.cpp -DINPUTS="a.ico;b.ico" -P EmbedAssets.cmake
+# Usage: cmake -DOUTPUT=file.cpp -DASSET_DIR=dir -P EmbedAssets.cmake
+file(GLOB INPUTS ${ASSET_DIR}/*.ico)
+list(SORT INPUTS)
 set(body "")
 set(table "")
 set(index 0)

@@ -35,7 +35,7 @@ enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 // A message timer as the window layer runs it: the layer restarts its count whenever
 // `Generation` differs from the one it last saw.
-struct TTimer {
+struct TTimer : TObject {
     std::uint32_t Interval = 0;
     bool Enabled = true;
     std::uint32_t Generation = 0;

@@ -1,0 +1,310 @@
+// GTK dialogs. Windows are placed by us, not by GTK: the settings dialog by the desktop-centre
+// rule on its outer size, the boxes on the primary screen's centre, which needs the window
+// manager's frame extents before the window is mapped (_NET_REQUEST_FRAME_EXTENTS).
+#include "GtkDialogs.h"
+
+#include <X11/Xatom.h>
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zerpo {
+namespace {
+
+// The stand-in for the dialog's font, a Japanese proportional Gothic, at the same pixel height.
+// GTK's theme would make a 25-pixel button taller than that, so its minimum size goes.
+constexpr const char* kCss =
+    "* { font-family: IPAPGothic; font-size: 12px; }\n"
+    "button { min-height: 0; min-width: 0; padding: 0 6px; }\n"
+    "button.default { border-color: #1a5fb4; box-shadow: inset 0 0 0 1px #1a5fb4; }\n"
+    ".zerpo-box { padding: 0; }\n";
+
+// End-to-end tests read the dialogs' texts here: X offers no way to read a label back.
+void LogDialog(const char* kind, const std::string& caption, const std::string& text) {
+    const char* path = std::getenv("ZERPO_DIALOG_LOG");
+    if (path == nullptr || path[0] == '\0') return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::string escaped;
+        for (char c : text) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+        std::fprintf(f, "%s\t%s\t%s\n", kind, caption.c_str(), escaped.c_str());
+        std::fclose(f);
+    }
+}
+
+struct Extents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+bool ReadFrameExtents(Display* display, Window window, Atom property, Extents& extents) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format,
+                                          &count, &after, &data);
+    const bool ok = status == Success && type == XA_CARDINAL && format == 32 && count == 4;
+    if (ok) {
+        const auto* v = reinterpret_cast<const long*>(data);
+        extents = Extents{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                          static_cast<int>(v[3])};
+    }
+    if (data != nullptr) XFree(data);
+    return ok;
+}
+
+bool WindowManagerRunning(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    const bool running = status == Success && type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return running;
+}
+
+// The frame the window manager will put around a window that is realized but not yet mapped.
+Extents FrameExtentsOf(GtkWidget* window) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    const Window xid = GDK_WINDOW_XID(gdkWindow);
+    Extents extents;
+    if (!WindowManagerRunning(display)) return extents;
+    const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xid;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    // A window manager that does not answer within half a second is taken to draw no frame.
+    for (int i = 0; i < 50; ++i) {
+        XSync(display, False);
+        if (ReadFrameExtents(display, xid, property, extents)) break;
+        g_usleep(10000);
+    }
+    return extents;
+}
+
+GdkRectangle PrimaryScreen(GtkWidget* window) {
+    GdkDisplay* display = gtk_widget_get_display(window);
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle area{0, 0, 0, 0};
+    if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &area);
+    return area;
+}
+
+enum class Centre { Desktop, PrimaryScreen };
+
+// Realizes the window, moves its frame to the centre and shows it.
+void PlaceAndShow(GtkWidget* window, Centre centre) {
+    gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(window)));
+    gtk_widget_realize(window);
+    GtkRequisition size{};
+    gtk_widget_get_preferred_size(window, nullptr, &size);
+    const Extents frame = FrameExtentsOf(window);
+    const int outerWidth = size.width + frame.left + frame.right;
+    const int outerHeight = size.height + frame.top + frame.bottom;
+    TPoint place;
+    if (centre == Centre::Desktop) {
+        Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window));
+        const Screen* screen = DefaultScreenOfDisplay(display);
+        place = DesktopCenterPlacement(WidthOfScreen(screen), HeightOfScreen(screen), outerWidth, outerHeight);
+    } else {
+        const GdkRectangle area = PrimaryScreen(window);
+        place = TPoint{area.x + std::max(0, (area.width - outerWidth) / 2),
+                       area.y + std::max(0, (area.height - outerHeight) / 2)};
+    }
+    // With north-west gravity the position is that of the frame's top-left corner.
+    gtk_window_move(GTK_WINDOW(window), place.X, place.Y);
+    gtk_widget_show(window);
+}
+
+void FlushGtk() {
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+
+gboolean QuitOnSignal(gpointer data) {
+    auto* close = static_cast<std::function<void()>*>(data);
+    (*close)();
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void GtkDialogs::SetProgramName(const std::string& name) {
+    programName_ = name;
+    if (started_ == 1) gdk_set_program_class(name.c_str());
+}
+
+bool GtkDialogs::Start() {
+    if (started_ != 0) return started_ == 1;
+    gdk_set_allowed_backends("x11");
+    if (!programName_.empty()) {
+        g_set_prgname(programName_.c_str());
+        g_set_application_name(programName_.c_str());
+        gdk_set_program_class(programName_.c_str());
+    }
+    if (!gtk_init_check(nullptr, nullptr)) {
+        started_ = -1;
+        return false;
+    }
+    started_ = 1;
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, kCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    return true;
+}
+
+void GtkDialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
+    LogDialog(stopIcon ? "error" : "message", caption, text);
+    if (!Start()) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        return;
+    }
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
+    gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
+    gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);  // above a running show
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), skipTaskbar_);
+    gtk_window_set_skip_pager_hint(GTK_WINDOW(window), skipTaskbar_);
+
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
+    gtk_container_set_border_width(GTK_CONTAINER(column), 16);
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    if (stopIcon) {
+        GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DND);
+        gtk_widget_set_valign(icon, GTK_ALIGN_START);
+        gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
+    }
+    GtkWidget* label = gtk_label_new(text.c_str());
+    gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+    gtk_label_set_line_wrap(GTK_LABEL(label), FALSE);
+    gtk_widget_set_valign(label, GTK_ALIGN_CENTER);
+    gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(column), row, TRUE, TRUE, 0);
+    GtkWidget* ok = gtk_button_new_with_label("OK");
+    gtk_widget_set_size_request(ok, 75, 23);
+    gtk_widget_set_halign(ok, GTK_ALIGN_CENTER);
+    gtk_box_pack_start(GTK_BOX(column), ok, FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(window), column);
+
+    gtk_widget_set_can_default(ok, TRUE);
+    gtk_window_set_default(GTK_WINDOW(window), ok);
+    gtk_window_set_focus(GTK_WINDOW(window), ok);
+    gtk_window_set_focus_visible(GTK_WINDOW(window), TRUE);
+
+    // OK, Enter (the focused default button), Escape and a close request all end the box.
+    bool done = false;
+    auto finish = +[](GtkWidget*, gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        gtk_main_quit();
+    };
+    g_signal_connect(ok, "clicked", G_CALLBACK(finish), &done);
+    g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer flag) -> gboolean {
+                         *static_cast<bool*>(flag) = true;
+                         gtk_main_quit();
+                         (void)w;
+                         return TRUE;
+                     }),
+                     &done);
+    g_signal_connect(window, "key-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer flag) -> gboolean {
+                         if (key->keyval != GDK_KEY_Escape) return FALSE;
+                         *static_cast<bool*>(flag) = true;
+                         gtk_main_quit();
+                         return TRUE;
+                     }),
+                     &done);
+    PlaceAndShow(window, Centre::PrimaryScreen);
+    gtk_window_present(GTK_WINDOW(window));
+    while (!done) gtk_main();
+    gtk_widget_destroy(window);
+    FlushGtk();
+}
+
+bool GtkDialogs::RunSettings(TForm2& dialog, const std::function<void(const Exception&)>& onError) {
+    LogDialog("settings", dialog.Caption, dialog.Label1.Caption + "\n" + dialog.Button1.Caption);
+    if (!Start()) return false;
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), dialog.Caption.c_str());
+    gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+
+    GtkWidget* client = gtk_fixed_new();
+    gtk_widget_set_size_request(client, dialog.ClientWidth, dialog.ClientHeight);
+    GtkWidget* label = gtk_label_new(dialog.Label1.Caption.c_str());
+    // The label is centred vertically on its box, as its layout asks.
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_height(label, &minimum, &natural);
+    gtk_fixed_put(GTK_FIXED(client), label, dialog.Label1.Left,
+                  dialog.Label1.Top + (dialog.Label1.Height - natural) / 2);
+    GtkWidget* button = gtk_button_new_with_label(dialog.Button1.Caption.c_str());
+    gtk_widget_set_size_request(button, dialog.Button1.Width, dialog.Button1.Height);
+    gtk_fixed_put(GTK_FIXED(client), button, dialog.Button1.Left, dialog.Button1.Top);
+    gtk_container_add(GTK_CONTAINER(window), client);
+
+    // The button has the focus and, having it, shows as the default.
+    gtk_widget_set_can_default(button, TRUE);
+    gtk_window_set_default(GTK_WINDOW(window), button);
+    gtk_window_set_focus(GTK_WINDOW(window), button);
+    gtk_window_set_focus_visible(GTK_WINDOW(window), TRUE);
+
+    struct Context {
+        TForm2& dialog;
+        const std::function<void(const Exception&)>& onError;
+        bool done = false;
+        void CheckClose() {
+            if (dialog.CloseRequested() && !done) {
+                done = true;
+                gtk_main_quit();
+            }
+        }
+    } context{dialog, onError};
+    g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
+                         auto* c = static_cast<Context*>(data);
+                         try {
+                             c->dialog.Button1Click(nullptr);
+                         } catch (const Exception& e) {
+                             c->onError(e);
+                         }
+                         c->CheckClose();
+                     }),
+                     &context);
+    // A close request closes it; the window stays as it is until the program ends.
+    g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         auto* c = static_cast<Context*>(data);
+                         c->dialog.Close();
+                         c->CheckClose();
+                         return TRUE;
+                     }),
+                     &context);
+    // Logging off ends the program normally.
+    std::function<void()> onSignal = [&context] {
+        context.dialog.Close();
+        context.CheckClose();
+    };
+    const guint term = g_unix_signal_add(SIGTERM, QuitOnSignal, &onSignal);
+    const guint hup = g_unix_signal_add(SIGHUP, QuitOnSignal, &onSignal);
+
+    PlaceAndShow(window, Centre::Desktop);
+    gtk_window_present(GTK_WINDOW(window));
+    while (!context.done) gtk_main();
+    g_source_remove(term);
+    g_source_remove(hup);
+    FlushGtk();
+    return true;
+}
+
+}  // namespace zerpo

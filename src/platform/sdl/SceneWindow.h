@@ -1,0 +1,71 @@
+// The scene's window: an SDL window, top-level over the primary screen or a child of the host's
+// preview pane, that turns SDL events into the form's dispatch calls, runs the form's two timers
+// and presents the rectangles the form recomposed.
+#pragma once
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "Unit1.h"
+
+namespace zerpo {
+
+class SceneWindow {
+public:
+    using ErrorSink = std::function<void(const Exception&)>;
+
+    // Makes the window, hidden, at the design size. Throws EOSError when the window system
+    // refuses (no display, or a preview parent that names no window able to take a child).
+    SceneWindow(TForm1& scene, std::int32_t previewParent, bool skipTaskbar, ErrorSink onError);
+    ~SceneWindow();
+    SceneWindow(const SceneWindow&) = delete;
+    SceneWindow& operator=(const SceneWindow&) = delete;
+
+    TForm1& Scene() { return scene_; }
+    Uint32 Id() const { return id_; }
+
+    // Fills the primary screen (top-level) or the pane's client area (child) and shows.
+    void ShowMaximized();
+    void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+    void Hide();
+
+    // One SDL event addressed to this window.
+    void Handle(const SDL_Event& event);
+    // Runs the timers that are due; returns when the next one falls due (SDL ticks).
+    Uint64 RunTimers(Uint64 now);
+    // Recomposes what changed and presents it.
+    void Present();
+    // The host destroyed the pane, and our child window with it.
+    bool Gone();
+
+    // The pointer shape the form asks for, as last seen.
+    TCursor Cursor() const { return scene_.Cursor; }
+
+private:
+    template <typename Call>
+    void Guard(Call call);
+    void CopyToSurface(SDL_Surface* surface, const TRect& area);
+    void ReportSize();
+
+    struct Timer {
+        Uint64 due = 0;
+        std::uint32_t generation = 0;
+    };
+    void RunTimer(TTimer& timer, Timer& state, Uint64 now, void (TForm1::*handler)(TObject*));
+
+    TForm1& scene_;
+    ErrorSink onError_;
+    SDL_Window* window_ = nullptr;
+    Uint32 id_ = 0;
+    Window child_ = None;  // our child of the preview pane, on our own X connection
+    Window parent_ = None;
+    bool gone_ = false;
+    bool visible_ = false;
+    bool wholeFrame_ = true;  // the next present copies the whole frame
+    int surfaceWidth_ = -1, surfaceHeight_ = -1;
+    Timer timer1_, timer2_;
+};
+
+}  // namespace zerpo

@@ -1,0 +1,68 @@
+// Xlib helpers: the quiet error handler, scoped traps, our connection and window rectangles.
+#include "X11Support.h"
+
+namespace zerpo::x11 {
+namespace {
+
+Display* trapDisplay = nullptr;  // the display whose errors the innermost trap records
+int trapCode = 0;
+
+int QuietHandler(Display* display, XErrorEvent* event) {
+    if (display == trapDisplay && trapCode == 0) trapCode = event->error_code;
+    return 0;
+}
+
+}  // namespace
+
+void InstallQuietErrorHandler() { XSetErrorHandler(QuietHandler); }
+
+Display* Connection() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+// GTK replaces the process-wide handler when it starts, so each trap puts ours back for its
+// own duration and restores whatever was there.
+ErrorTrap::ErrorTrap(Display* display)
+    : display_(display), previous_(XSetErrorHandler(QuietHandler)), outerDisplay_(trapDisplay),
+      outerCode_(trapCode) {
+    XSync(display_, False);  // errors of earlier requests are not ours
+    trapDisplay = display_;
+    trapCode = 0;
+}
+
+ErrorTrap::~ErrorTrap() {
+    XSync(display_, False);
+    trapDisplay = outerDisplay_;
+    trapCode = outerCode_;
+    XSetErrorHandler(previous_);
+}
+
+int ErrorTrap::Sync() {
+    XSync(display_, False);
+    return trapCode;
+}
+
+std::string ErrorText(Display* display, int code) {
+    char text[256] = {};
+    XGetErrorText(display, code, text, sizeof text);
+    return text;
+}
+
+bool OuterRect(Display* display, Window window, TRect& rect) {
+    if (display == nullptr || window == None) return false;
+    ErrorTrap trap(display);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || trap.Sync() != 0) return false;
+    int x = 0, y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) || trap.Sync() != 0) {
+        return false;
+    }
+    // The translated origin is inside the border.
+    const int border = attributes.border_width;
+    rect = TRect::FromBox(x - border, y - border, attributes.width + 2 * border, attributes.height + 2 * border);
+    return true;
+}
+
+}  // namespace zerpo::x11

@@ -1,0 +1,44 @@
+// The few Xlib operations that SDL and GTK do not offer: an error handler that never ends the
+// process, scoped error traps, our own connection and the outer rectangle of any window.
+#pragma once
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "platform/Geometry.h"
+
+namespace zerpo::x11 {
+
+// Installs a handler that ignores X errors instead of ending the process (Xlib's default). A
+// preview whose pane the host destroyed keeps meeting BadWindow/BadDrawable until the loop sees
+// the window go. Install before SDL and GTK so that their handlers chain to it.
+void InstallQuietErrorHandler();
+
+// Our own connection to the display named by $DISPLAY, opened on first use; null without one.
+Display* Connection();
+
+// Catches the errors of the requests made on `display` while it lives.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Waits for the server to answer what was sent; the first error's code, 0 when none.
+    int Sync();
+
+private:
+    Display* display_;
+    XErrorHandler previous_;
+    Display* outerDisplay_;
+    int outerCode_;
+};
+
+// The server's text for an error code, e.g. "BadWindow (invalid Window parameter)".
+std::string ErrorText(Display* display, int code);
+
+// The outer rectangle (border included) of a window in root coordinates; false if unreadable.
+bool OuterRect(Display* display, Window window, TRect& rect);
+
+}  // namespace zerpo::x11

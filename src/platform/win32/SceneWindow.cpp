@@ -1,0 +1,324 @@
+// The scene window's message handling: input and timers go to the scene one message at a time,
+// each call guarded, and the rectangles the scene recomposed are copied into a DIB section and
+// blitted; the window system never erases the background.
+#include "SceneWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "SystemError.h"
+#include "WideText.h"
+
+namespace zerpo::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TForm1";
+constexpr UINT_PTR kTimer1Id = 1, kTimer2Id = 2;
+
+void RegisterSceneClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    if (GetClassInfoExW(instance, kClassName, &wc)) return;
+    wc.cbSize = sizeof wc;
+    wc.style = 0;  // no CS_DBLCLKS: the scene tells double presses apart itself
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, L"MAINICON");
+    wc.hCursor = nullptr;  // the shape is set on every WM_SETCURSOR
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+}
+
+std::int32_t XOf(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+std::int32_t YOf(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+bool AnyButtonHeld() {
+    return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0;
+}
+
+}  // namespace
+
+SceneWindow::~SceneWindow() {
+    Destroy();
+    ReleaseBuffer();
+}
+
+void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterSceneClass(instance, &SceneWindow::WindowProc);
+    child_ = previewParent != 0;
+    const DWORD style = (child_ ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    const HWND parent = child_ ? HandleFromInt32(previewParent) : owner;
+    form_.Router().SetDoubleClick(GetDoubleClickTime(), GetSystemMetrics(SM_CXDOUBLECLK),
+                                  GetSystemMetrics(SM_CYDOUBLECLK));
+    SetLastError(0);
+    const HWND hwnd = CreateWindowExW(0, kClassName, Widen(form_.Caption).c_str(), style, 0, 0,
+                                      TForm1::kDesignWidth, TForm1::kDesignHeight, parent, nullptr, instance, this);
+    if (hwnd == nullptr) {
+        const DWORD code = GetLastError();
+        RaiseOSError(code != 0 ? code : ERROR_INVALID_WINDOW_HANDLE);
+    }
+    if (!child_) SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    AfterFormCall();
+}
+
+void SceneWindow::ShowMaximized() {
+    if (hwnd_ == nullptr) return;
+    AfterFormCall();  // the creation sequence ran since the window was made
+    ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+    if (!child_) {
+        SetForegroundWindow(hwnd_);
+        SetFocus(hwnd_);
+    }
+    UpdateWindow(hwnd_);
+}
+
+void SceneWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    if (hwnd_ == nullptr) return;
+    SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SceneWindow::Hide() {
+    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void SceneWindow::Destroy() {
+    if (hwnd_ == nullptr) return;
+    destroying_ = true;
+    DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK SceneWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<SceneWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    auto* self = reinterpret_cast<SceneWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return self->OnMessage(msg, wParam, lParam);
+}
+
+LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = hwnd_;
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;  // every pixel comes from the back buffer
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            Guarded(onError_, [&] { form_.SetSize(LOWORD(lParam), HIWORD(lParam)); });
+            AfterFormCall();
+        }
+        return 0;
+    case WM_GETMINMAXINFO:
+        if (!child_) {
+            // Maximized means the whole primary screen, the taskbar included.
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMaxPosition = POINT{0, 0};
+            info->ptMaxSize = POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == kTimer1Id) {
+            Guarded(onError_, [&] { form_.Timer1Timer(nullptr); });
+        } else if (wParam == kTimer2Id) {
+            Guarded(onError_, [&] { form_.Timer2Timer(nullptr); });
+        } else {
+            break;
+        }
+        AfterFormCall();
+        return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        Guarded(onError_, [&] { form_.DispatchKeyDown(static_cast<std::uint16_t>(wParam), ShiftStateNow()); });
+        AfterFormCall();
+        // The show keeps Alt and F10 from opening a menu; a preview leaves them to its host.
+        if (msg == WM_SYSKEYDOWN && child_) break;
+        return 0;
+    case WM_SYSCHAR:
+        if (child_) break;
+        return 0;
+    case WM_MOUSEMOVE:
+        Guarded(onError_, [&] { form_.DispatchMouseMove(XOf(lParam), YOf(lParam), ShiftStateNow()); });
+        AfterFormCall();
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const TMouseButton button = msg == WM_LBUTTONDOWN   ? TMouseButton::mbLeft
+                                    : msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
+                                                            : TMouseButton::mbMiddle;
+        if (button == TMouseButton::mbLeft) SetCapture(hwnd);
+        const auto time = static_cast<std::uint32_t>(GetMessageTime());
+        Guarded(onError_,
+                [&] { form_.DispatchMouseDown(button, XOf(lParam), YOf(lParam), ShiftStateNow(), time); });
+        AfterFormCall();
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const TMouseButton button = msg == WM_LBUTTONUP   ? TMouseButton::mbLeft
+                                    : msg == WM_RBUTTONUP ? TMouseButton::mbRight
+                                                          : TMouseButton::mbMiddle;
+        Guarded(onError_, [&] { form_.DispatchMouseUp(button, XOf(lParam), YOf(lParam), ShiftStateNow()); });
+        if (button == TMouseButton::mbLeft && GetCapture() == hwnd) ReleaseCapture();
+        AfterFormCall();
+        return 0;
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(cursor_ == crNone ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
+            return TRUE;
+        }
+        break;
+    case WM_CLOSE:  // any close request to the scene closes it as its own rules do
+        Guarded(onError_, [&] { form_.Close(); });
+        AfterFormCall();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam != 0) PostQuitMessage(0);
+        return 0;
+    case WM_DESTROY:
+        KillTimer(hwnd, kTimer1Id);
+        KillTimer(hwnd, kTimer2Id);
+        timer1Running_ = timer2Running_ = false;
+        // Destroyed from outside (the host took its preview pane away): the run is over.
+        if (!destroying_ && !quitPosted_) {
+            quitPosted_ = true;
+            PostQuitMessage(0);
+        }
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void SceneWindow::AfterFormCall() {
+    if (hwnd_ == nullptr) return;
+    if (form_.CloseRequested() && !quitPosted_) {
+        quitPosted_ = true;
+        PostQuitMessage(0);
+    }
+    Guarded(onError_, [&] {
+        SyncTimer(kTimer1Id, form_.Timer1, timer1Generation_, timer1Running_);
+        SyncTimer(kTimer2Id, form_.Timer2, timer2Generation_, timer2Running_);
+    });
+    SyncCursor();
+    Present();
+}
+
+void SceneWindow::SyncTimer(UINT_PTR id, const TTimer& timer, std::uint32_t& seenGeneration, bool& running) {
+    const bool wanted = timer.Enabled && timer.Interval > 0;
+    if (wanted == running && timer.Generation == seenGeneration) return;
+    seenGeneration = timer.Generation;
+    if (!wanted) {
+        if (running) KillTimer(hwnd_, id);
+        running = false;
+        return;
+    }
+    // Setting the timer again restarts its count.
+    if (SetTimer(hwnd_, id, timer.Interval, nullptr) == 0) {
+        running = false;
+        throw EOSError("タイマーを取得できません");
+    }
+    running = true;
+}
+
+void SceneWindow::SyncCursor() {
+    if (form_.Cursor == cursor_) return;
+    cursor_ = form_.Cursor;
+    // The new shape shows at once only where the scene itself would take the pointer: over the
+    // window, outside every enabled sprite, with no button held.
+    POINT p;
+    if (!GetCursorPos(&p) || WindowFromPoint(p) != hwnd_ || AnyButtonHeld()) return;
+    ScreenToClient(hwnd_, &p);
+    if (form_.Router().Move(p.x, p.y) != nullptr) return;
+    SetCursor(cursor_ == crNone ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void SceneWindow::Present() {
+    std::vector<TRect> rects;
+    Guarded(onError_, [&] { rects = form_.ComposeFrame(); });
+    const Compositor& frame = form_.Frame();
+    const std::int32_t width = frame.Width(), height = frame.Height();
+    bool whole = false;
+    if (width != bufferWidth_ || height != bufferHeight_ || bits_ == nullptr) {
+        ReleaseBuffer();
+        if (width <= 0 || height <= 0) return;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down, as the frame is laid out
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap_ == nullptr) return;
+        memoryDC_ = CreateCompatibleDC(nullptr);
+        previousBitmap_ = SelectObject(memoryDC_, bitmap_);
+        bits_ = static_cast<std::uint32_t*>(bits);
+        bufferWidth_ = width;
+        bufferHeight_ = height;
+        whole = true;
+    }
+    if (whole) {
+        GdiFlush();
+        std::memcpy(bits_, frame.Pixels(),
+                    static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t));
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    if (rects.empty()) return;
+    GdiFlush();
+    const auto stride = static_cast<std::size_t>(width);
+    for (const TRect& requested : rects) {
+        const TRect r = requested.Intersection(TRect{0, 0, width, height});
+        if (r.Empty()) continue;
+        const auto span = static_cast<std::size_t>(r.Width()) * sizeof(std::uint32_t);
+        for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
+            const std::size_t offset = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.Left);
+            std::memcpy(bits_ + offset, frame.Pixels() + offset, span);
+        }
+        const RECT dirty{r.Left, r.Top, r.Right, r.Bottom};
+        InvalidateRect(hwnd_, &dirty, FALSE);
+    }
+}
+
+void SceneWindow::Paint() {
+    PAINTSTRUCT ps;
+    const HDC dc = BeginPaint(hwnd_, &ps);
+    if (memoryDC_ != nullptr) {
+        const RECT& r = ps.rcPaint;
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDC_, r.left, r.top, SRCCOPY);
+    }
+    EndPaint(hwnd_, &ps);
+}
+
+void SceneWindow::ReleaseBuffer() {
+    if (memoryDC_ != nullptr) {
+        SelectObject(memoryDC_, previousBitmap_);
+        DeleteDC(memoryDC_);
+        memoryDC_ = nullptr;
+    }
+    if (bitmap_ != nullptr) {
+        DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+    }
+    bits_ = nullptr;
+    bufferWidth_ = bufferHeight_ = 0;
+}
+
+}  // namespace zerpo::win32

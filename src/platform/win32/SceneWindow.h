@@ -1,0 +1,66 @@
+// The scene's window: a stay-on-top pop-up over the primary screen, or a child of the host's
+// preview pane. It feeds keys, pointer events, size changes and timer ticks to the scene and shows
+// the frames the scene composes.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "Unit1.h"
+#include "Win32Common.h"
+
+namespace zerpo::win32 {
+
+class SceneWindow {
+public:
+    SceneWindow(TForm1& form, ErrorSink onError) : form_(form), onError_(std::move(onError)) {}
+    ~SceneWindow();
+    SceneWindow(const SceneWindow&) = delete;
+    SceneWindow& operator=(const SceneWindow&) = delete;
+
+    // Makes the window, hidden, at the design size: a pop-up owned by `owner`, or a child of
+    // `previewParent` when that is not 0. Throws EOSError when the window system refuses.
+    void Create(HWND owner, std::int32_t previewParent);
+    void ShowMaximized();
+    void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+    void Hide();
+    void Destroy();
+
+    HWND Handle() const { return hwnd_; }
+    bool IsPreview() const { return child_; }
+    TForm1& Form() { return form_; }
+
+private:
+    ZERPO_CALLBACK static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // After every call into the form: a close request, new timer settings, the pointer shape and
+    // the changed parts of the frame take effect.
+    void AfterFormCall();
+    void SyncTimer(UINT_PTR id, const TTimer& timer, std::uint32_t& seenGeneration, bool& running);
+    void SyncCursor();
+    void Present();
+    void Paint();
+    void ReleaseBuffer();
+
+    TForm1& form_;
+    ErrorSink onError_;
+    HWND hwnd_ = nullptr;
+    bool child_ = false;
+    bool destroying_ = false;
+    bool quitPosted_ = false;
+
+    std::uint32_t timer1Generation_ = 0, timer2Generation_ = 0;
+    bool timer1Running_ = false, timer2Running_ = false;
+    TCursor cursor_ = crDefault;
+
+    // The back buffer the window is painted from: a top-down 32-bit DIB section, the layout of the
+    // scene's composed frame.
+    HDC memoryDC_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previousBitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    std::int32_t bufferWidth_ = 0, bufferHeight_ = 0;
+};
+
+}  // namespace zerpo::win32

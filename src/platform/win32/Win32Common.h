@@ -1,0 +1,56 @@
+// Small helpers shared by the Win32 window layer: the calling convention of callbacks, window
+// handles given as 32-bit numbers, and the modifier state as the form framework reports it.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+#include "platform/Exceptions.h"
+#include "platform/Forms.h"
+
+// Windows calls back into 32-bit code with only 4-byte stack alignment, while code built for SSE2
+// expects 16: every function Windows calls realigns its stack on entry.
+#if defined(__i386__)
+#define ZERPO_CALLBACK __attribute__((force_align_arg_pointer))
+#else
+#define ZERPO_CALLBACK
+#endif
+
+namespace zerpo::win32 {
+
+// A window handle is significant in its low 32 bits; 64-bit Windows sign-extends it.
+inline HWND HandleFromInt32(std::int32_t value) {
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));
+}
+
+// The modifier keys and buttons held right now, as the current message saw them.
+inline TShiftState ShiftStateNow() {
+    TShiftState s = 0;
+    if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+    if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+    if (GetKeyState(VK_LBUTTON) < 0) s |= ssLeft;
+    if (GetKeyState(VK_RBUTTON) < 0) s |= ssRight;
+    if (GetKeyState(VK_MBUTTON) < 0) s |= ssMiddle;
+    return s;
+}
+
+// Where errors raised by handlers go while a loop runs.
+using ErrorSink = std::function<void(const Exception&)>;
+
+// Runs one call into a form; an error it raises is shown and the program goes on, since nothing
+// may unwind through the window system's frames.
+template <typename F>
+void Guarded(const ErrorSink& sink, F&& call) {
+    try {
+        call();
+    } catch (const Exception& e) {
+        sink(e);
+    } catch (const std::exception& e) {
+        sink(Exception("Exception", e.what()));
+    }
+}
+
+}  // namespace zerpo::win32

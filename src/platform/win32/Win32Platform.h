@@ -1,0 +1,58 @@
+// The entry's platform on Windows: the single-instance mutex, the application window, the message
+// boxes, the settings dialog, the scene window and the message loop.
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "AppWindow.h"
+#include "SceneWindow.h"
+#include "SettingsDialog.h"
+#include "Zerpo.h"
+
+namespace zerpo::win32 {
+
+class Win32Platform : public EntryPlatform {
+public:
+    // `exePath`: the program file, for the application title and the error report.
+    explicit Win32Platform(std::string exePath);
+    ~Win32Platform() override;
+
+    bool CreateInstanceLock(const std::string& name) override;
+    void AddToolWindowStyle() override;
+    void SetApplicationTitle(const std::string& title) override;
+    void ShowMessage(const std::string& text) override;
+    void RunSettingsDialog(TForm2& dialog) override;
+    bool GetWindowRect(std::int32_t handle, TRect& rect) override;
+    UtcTimeOfDay UtcNow() override;
+
+    void CreateSceneWindow(TForm1& scene, std::int32_t previewParent) override;
+    void ShowSceneMaximized(TForm1& scene) override;
+    void SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
+                        std::int32_t height) override;
+    void RunMessageLoop(TForm1& scene) override;
+    void HideSceneWindow(TForm1& scene) override;
+    void DestroySceneWindow(TForm1& scene) override;
+    void ShowApplicationWindow() override;
+
+    void ShowHandlerError(const Exception& e) override;
+    void ReportUncaughtError(const Exception& e) override;
+
+private:
+    SceneWindow* Find(TForm1& scene);
+    // Takes messages until a quit request; keys for the dialog go through its own handling first.
+    void RunLoop(SettingsDialog* dialog);
+    // The window that a box shown while forms are up should sit above.
+    HWND MessageOwner();
+
+    std::string exePath_;
+    std::string title_;
+    HANDLE instanceMutex_ = nullptr;
+    AppWindow app_;
+    std::unique_ptr<SettingsDialog> dialog_;
+    std::map<TForm1*, std::unique_ptr<SceneWindow>> scenes_;
+};
+
+}  // namespace zerpo::win32

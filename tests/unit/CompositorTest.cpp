@@ -1,0 +1,116 @@
+// Frames: the background, transparency, clipping at every edge, and incremental frames equal to
+// frames composed from scratch.
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+
+namespace zerpo {
+namespace {
+
+using testing::SceneFixture;
+
+// The whole frame composed anew into a second compositor.
+std::vector<std::uint32_t> FromScratch(const TForm1& s) {
+    Compositor fresh;
+    fresh.Resize(s.Width(), s.Height());
+    fresh.ComposeRect(s.Sprites(), s.Color(), TRect{0, 0, s.Width(), s.Height()});
+    return {fresh.Pixels(), fresh.Pixels() + static_cast<std::size_t>(s.Width()) * static_cast<std::size_t>(s.Height())};
+}
+
+std::vector<std::uint32_t> Current(const TForm1& s) {
+    const Compositor& c = s.Frame();
+    return {c.Pixels(), c.Pixels() + static_cast<std::size_t>(c.Width()) * static_cast<std::size_t>(c.Height())};
+}
+
+TEST(CompositorTest, TransparentPixelsShowWhatLiesBelow) {
+    SceneFixture f;
+    TForm1& s = f.Create(400, 300);
+    for (const auto& sprite : s.Sprites().Sprites()) sprite->SetLeft(1000);  // clear the stage
+    s.ImgFish4->SetLeft(50);
+    s.ImgFish4->SetTop(50);
+    s.ComposeFrame();
+    const SpriteBitmap& fish = s.ImgFish4->Bitmap();
+    for (TColor background : {clBlack, clNavy}) {
+        s.SetColor(background);
+        s.ComposeFrame();
+        for (std::int32_t y = 0; y < fish.Height(); ++y)
+            for (std::int32_t x = 0; x < fish.Width(); ++x) {
+                const std::uint32_t expected = fish.Opaque(x, y) ? fish.Row(y)[x] : background;
+                ASSERT_EQ(s.Frame().PixelAt(50 + x, 50 + y), expected) << x << "," << y;
+            }
+        EXPECT_EQ(s.Frame().PixelAt(0, 0), background);
+    }
+    // Over a lower sprite, a transparent pixel shows that sprite.
+    s.ImgCloud1->SetLeft(40);
+    s.ImgCloud1->SetTop(40);
+    s.ComposeFrame();
+    EXPECT_EQ(Current(s), FromScratch(s));
+}
+
+TEST(CompositorTest, ClippingAtEveryEdge) {
+    const std::pair<std::int32_t, std::int32_t> places[] = {
+        {-40, 100}, {380, 100}, {150, -20}, {150, 280}, {-40, -20}, {380, 280}, {-79, 100}, {400, 100}, {-200, -200},
+    };
+    for (auto [left, top] : places) {
+        SceneFixture f;
+        TForm1& s = f.Create(400, 300);
+        s.ComposeFrame();
+        s.ImgFish4->SetLeft(left);
+        s.ImgFish4->SetTop(top);
+        const auto rects = s.ComposeFrame();
+        for (const TRect& r : rects) {
+            EXPECT_GE(r.Left, 0);
+            EXPECT_GE(r.Top, 0);
+            EXPECT_LE(r.Right, 400);
+            EXPECT_LE(r.Bottom, 300);
+        }
+        EXPECT_EQ(Current(s), FromScratch(s)) << left << "," << top;
+    }
+}
+
+TEST(CompositorTest, OnlyWhatChangedIsRecomposed) {
+    SceneFixture f;
+    TForm1& s = f.Create(1920, 1080);
+    s.ComposeFrame();
+    s.Timer1Timer(nullptr);
+    std::int64_t area = 0;
+    for (const TRect& r : s.ComposeFrame()) area += std::int64_t{r.Width()} * r.Height();
+    EXPECT_LT(area, 1920 * 1080 / 4);
+    EXPECT_GT(area, 0);
+    EXPECT_TRUE(s.ComposeFrame().empty());  // nothing moved since
+    s.SetColor(clNavy);
+    const auto all = s.ComposeFrame();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], (TRect{0, 0, 1920, 1080}));
+}
+
+TEST(CompositorTest, IncrementalFramesEqualFramesFromScratchOverLongRuns) {
+    struct Case {
+        std::int32_t width, height;
+        bool preview;
+        std::uint32_t clock;
+    };
+    for (const Case& c : {Case{640, 400, false, 0}, Case{152, 112, true, 777}, Case{300, 90, false, 4242}}) {
+        SceneFixture f;
+        TForm1& s = f.Create(c.width, c.height, c.clock, c.preview);
+        RandomSeed = c.clock;
+        std::uint32_t events = c.clock;
+        for (int tick = 1; tick <= 6000; ++tick) {
+            events = events * 1103515245u + 12345u;  // our own sequence, apart from the scene's
+            if (events % 251 == 0) {
+                f.platform.clockMs = events % 86'400'000u;
+                s.Timer2Timer(nullptr);
+            }
+            if (tick == 2500) s.ImgFish4Click(s.ImgFish4);
+            if (tick == 4000) s.SetSize(c.width + 37, c.height + 11);
+            s.Timer1Timer(nullptr);
+            if (events % 7 < 3) {
+                s.ComposeFrame();
+                ASSERT_EQ(Current(s), FromScratch(s)) << c.width << "x" << c.height << " tick " << tick;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zerpo

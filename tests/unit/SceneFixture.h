@@ -1,0 +1,27 @@
+// Builds scenes the way the entry does, on the headless window layer, for the scene tests.
+#pragma once
+#include <memory>
+
+#include "HeadlessPlatform.h"
+#include "Zerpo.h"
+
+namespace zerpo::testing {
+
+struct SceneFixture {
+    HeadlessPlatform platform;
+    std::unique_ptr<TForm1> scene;
+
+    // Created at the clock `clockMs`, shown at width x height (over a pane of that size in preview).
+    TForm1& Create(std::int32_t width, std::int32_t height, std::uint32_t clockMs = 0, bool preview = false) {
+        platform.clockMs = clockMs;
+        platform.screenWidth = width;
+        platform.screenHeight = height;
+        PreviewParent = preview ? 1 : 0;
+        PreviewRect = preview ? TRect{0, 0, width, height} : TRect{};
+        scene = StartScene(platform, preview);
+        return *scene;
+    }
+    ~SceneFixture() { PreviewParent = 0; }
+};
+
+}  // namespace zerpo::testing

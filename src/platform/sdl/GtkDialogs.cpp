@@ -8,6 +8,10 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+// X.h names the pointer buttons Button1 to Button5, which would hide the dialog's Button1.
+#undef Button1
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -104,28 +108,52 @@ GdkRectangle PrimaryScreen(GtkWidget* window) {
 
 enum class Centre { Desktop, PrimaryScreen };
 
-// Realizes the window, moves its frame to the centre and shows it.
-void PlaceAndShow(GtkWidget* window, Centre centre) {
-    gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(window)));
-    gtk_widget_realize(window);
+TPoint CentredPlace(GtkWidget* window, Centre centre, const Extents& frame) {
     GtkRequisition size{};
     gtk_widget_get_preferred_size(window, nullptr, &size);
-    const Extents frame = FrameExtentsOf(window);
     const int outerWidth = size.width + frame.left + frame.right;
     const int outerHeight = size.height + frame.top + frame.bottom;
-    TPoint place;
     if (centre == Centre::Desktop) {
         Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window));
         const Screen* screen = DefaultScreenOfDisplay(display);
-        place = DesktopCenterPlacement(WidthOfScreen(screen), HeightOfScreen(screen), outerWidth, outerHeight);
-    } else {
-        const GdkRectangle area = PrimaryScreen(window);
-        place = TPoint{area.x + std::max(0, (area.width - outerWidth) / 2),
-                       area.y + std::max(0, (area.height - outerHeight) / 2)};
+        return DesktopCenterPlacement(WidthOfScreen(screen), HeightOfScreen(screen), outerWidth, outerHeight);
     }
+    const GdkRectangle area = PrimaryScreen(window);
+    return TPoint{area.x + std::max(0, (area.width - outerWidth) / 2),
+                  area.y + std::max(0, (area.height - outerHeight) / 2)};
+}
+
+// Realizes the window, moves its frame to the centre and shows it. `functions`: what the window
+// manager offers on the frame (its buttons and menu).
+void PlaceAndShow(GtkWidget* window, Centre centre, GdkWMFunction functions) {
+    gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(window)));
+    gtk_widget_realize(window);
+    gdk_window_set_functions(gtk_widget_get_window(window), functions);
+    Extents frame = FrameExtentsOf(window);
+    TPoint place = CentredPlace(window, centre, frame);
     // With north-west gravity the position is that of the frame's top-left corner.
     gtk_window_move(GTK_WINDOW(window), place.X, place.Y);
+    bool mapped = false;
+    const gulong handler = g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer flag) -> gboolean {
+                                                *static_cast<bool*>(flag) = true;
+                                                return FALSE;
+                                            }),
+                                            &mapped);
     gtk_widget_show(window);
+    // The frame the window manager draws can differ from the one it announced (a resize handle it
+    // leaves off a window that cannot be resized): once mapped, place again by the real one.
+    const gint64 deadline = g_get_monotonic_time() + G_USEC_PER_SEC;
+    while (!mapped && g_get_monotonic_time() < deadline) {
+        if (!gtk_main_iteration_do(FALSE)) g_usleep(5000);
+    }
+    g_signal_handler_disconnect(window, handler);
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    Extents drawn;
+    if (mapped && ReadFrameExtents(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow),
+                                   XInternAtom(GDK_WINDOW_XDISPLAY(gdkWindow), "_NET_FRAME_EXTENTS", False), drawn)) {
+        const TPoint again = CentredPlace(window, centre, drawn);
+        if (again.X != place.X || again.Y != place.Y) gtk_window_move(GTK_WINDOW(window), again.X, again.Y);
+    }
 }
 
 void FlushGtk() {
@@ -158,6 +186,7 @@ bool GtkDialogs::Start() {
         return false;
     }
     started_ = 1;
+    if (!programName_.empty()) gdk_set_program_class(programName_.c_str());  // GTK's start reset it
     GtkCssProvider* css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, kCss, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
@@ -228,7 +257,7 @@ void GtkDialogs::MessageBox(const std::string& caption, const std::string& text,
                          return TRUE;
                      }),
                      &done);
-    PlaceAndShow(window, Centre::PrimaryScreen);
+    PlaceAndShow(window, Centre::PrimaryScreen, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
     gtk_window_present(GTK_WINDOW(window));
     while (!done) gtk_main();
     gtk_widget_destroy(window);
@@ -298,7 +327,8 @@ bool GtkDialogs::RunSettings(TForm2& dialog, const std::function<void(const Exce
     const guint term = g_unix_signal_add(SIGTERM, QuitOnSignal, &onSignal);
     const guint hup = g_unix_signal_add(SIGHUP, QuitOnSignal, &onSignal);
 
-    PlaceAndShow(window, Centre::Desktop);
+    PlaceAndShow(window, Centre::Desktop,
+                 static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
     gtk_window_present(GTK_WINDOW(window));
     while (!context.done) gtk_main();
     g_source_remove(term);

@@ -3,12 +3,12 @@
 // and presents the rectangles the form recomposed.
 #pragma once
 #include <SDL.h>
-#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <functional>
 
 #include "Unit1.h"
+#include "platform/Exceptions.h"
 
 namespace zerpo {
 
@@ -59,11 +59,14 @@ private:
     ErrorSink onError_;
     SDL_Window* window_ = nullptr;
     Uint32 id_ = 0;
-    Window child_ = None;  // our child of the preview pane, on our own X connection
-    Window parent_ = None;
+    unsigned long child_ = 0;  // our child of the preview pane (an X window id), on our own connection
+    unsigned long parent_ = 0;
     bool gone_ = false;
     bool visible_ = false;
-    bool wholeFrame_ = true;  // the next present copies the whole frame
+    bool wholeFrame_ = true;
+    bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
+    bool skipEnterMotion_ = false;
+    Uint32 enterTime_ = 0;  // the next present copies the whole frame
     int surfaceWidth_ = -1, surfaceHeight_ = -1;
     Timer timer1_, timer2_;
 };

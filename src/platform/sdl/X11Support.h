@@ -1,11 +1,12 @@
 // The few Xlib operations that SDL and GTK do not offer: an error handler that never ends the
 // process, scoped error traps, our own connection and the outer rectangle of any window.
 #pragma once
-#include <X11/Xlib.h>
-
 #include <string>
 
 #include "platform/Geometry.h"
+
+// Last: Xlib defines macros (None, Button1, ...) that clash with names in the core.
+#include <X11/Xlib.h>
 
 namespace zerpo::x11 {
 

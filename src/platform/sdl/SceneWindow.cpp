@@ -1,0 +1,327 @@
+// The scene window on SDL's window surface: framebuffer presentation of only the rectangles the
+// form recomposed, the form's timers on the loop's clock, and the preview pane's child window.
+#include "SceneWindow.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "KeyMap.h"
+#include "X11Support.h"  // after the core headers: Xlib macros
+#include <SDL_syswm.h>
+namespace zerpo {
+namespace {
+
+// The system's code and reason, as an error box shows them.
+EOSError OsError(int code, const std::string& reason) {
+    return EOSError("システム エラー。 コード: " + std::to_string(code) + "。\n" + reason);
+}
+
+EOSError SdlError(const char* what) { return EOSError(std::string(what) + ": " + SDL_GetError()); }
+
+TMouseButton ButtonOf(Uint8 button, bool& known) {
+    known = true;
+    switch (button) {
+    case SDL_BUTTON_LEFT: return TMouseButton::mbLeft;
+    case SDL_BUTTON_RIGHT: return TMouseButton::mbRight;
+    case SDL_BUTTON_MIDDLE: return TMouseButton::mbMiddle;
+    default: known = false; return TMouseButton::mbLeft;
+    }
+}
+
+}  // namespace
+
+SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, bool skipTaskbar, ErrorSink onError)
+    : scene_(scene), onError_(std::move(onError)) {
+    const int w = TForm1::kDesignWidth, h = TForm1::kDesignHeight;
+    if (previewParent == 0) {
+        SDL_Rect screen{0, 0, w, h};
+        SDL_GetDisplayBounds(0, &screen);
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        if (skipTaskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        // The window system's default place: the primary screen's top-left corner.
+        window_ = SDL_CreateWindow(scene.Caption.c_str(), screen.x, screen.y, w, h, flags);
+        if (window_ == nullptr) throw SdlError("SDL_CreateWindow");
+    } else {
+        Display* display = x11::Connection();
+        if (display == nullptr) throw OsError(0, "X ディスプレイに接続できません");
+        // A handle is the window id's bit pattern.
+        parent_ = static_cast<Window>(static_cast<std::uint32_t>(previewParent));
+        {
+            x11::ErrorTrap trap(display);
+            XSetWindowAttributes attributes{};
+            attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+            attributes.event_mask = StructureNotifyMask;  // tells us when the host destroys the pane
+            child_ = XCreateWindow(display, parent_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
+                                   &attributes);
+            if (const int code = trap.Sync()) {
+                child_ = None;
+                throw OsError(code, x11::ErrorText(display, code));
+            }
+        }
+        window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(child_));
+        if (window_ == nullptr) {
+            XDestroyWindow(display, child_);
+            XSync(display, False);
+            throw SdlError("SDL_CreateWindowFrom");
+        }
+        SDL_SetWindowTitle(window_, scene.Caption.c_str());
+        // The scene ignores input in the pane: SDL selected every input event on the window, which
+        // would also keep the host's pane from seeing presses. Select only what drawing needs, so
+        // input goes on to the host.
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            XSelectInput(info.info.x11.display, child_, ExposureMask | StructureNotifyMask);
+            XFlush(info.info.x11.display);
+        }
+    }
+    id_ = SDL_GetWindowID(window_);
+    // The timers count from the window's making.
+    const Uint64 now = SDL_GetTicks64();
+    timer1_ = Timer{now + scene.Timer1.Interval, scene.Timer1.Generation};
+    timer2_ = Timer{now + scene.Timer2.Interval, scene.Timer2.Generation};
+}
+
+SceneWindow::~SceneWindow() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (child_ != None) {
+        Display* display = x11::Connection();
+        x11::ErrorTrap trap(display);  // already gone when the host destroyed the pane
+        XDestroyWindow(display, child_);
+    }
+}
+
+template <typename Call>
+void SceneWindow::Guard(Call call) {
+    try {
+        call();
+    } catch (const Exception& e) {
+        onError_(e);
+    }
+}
+
+void SceneWindow::ReportSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Guard([&] { scene_.SetSize(w, h); });
+    wholeFrame_ = true;
+}
+
+void SceneWindow::ShowMaximized() {
+    if (child_ != None) {
+        Display* display = x11::Connection();
+        x11::ErrorTrap trap(display);
+        XWindowAttributes pane{};
+        int w = scene_.Width(), h = scene_.Height();
+        if (XGetWindowAttributes(display, parent_, &pane) && trap.Sync() == 0) {
+            w = pane.width;
+            h = pane.height;
+        }
+        SDL_SetWindowSize(window_, std::max(w, 1), std::max(h, 1));
+        XMoveWindow(display, child_, 0, 0);
+        XMapRaised(display, child_);
+        trap.Sync();
+        visible_ = true;
+        wholeFrame_ = true;
+        Guard([&] { scene_.SetSize(w, h); });
+        return;
+    }
+    // The screen's size first: without a window manager the full-screen state alone changes
+    // nothing. With one, the state puts the window above panels and task bars.
+    SDL_Rect screen{0, 0, scene_.Width(), scene_.Height()};
+    SDL_GetDisplayBounds(0, &screen);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    appearing_ = true;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    visible_ = true;
+    ReportSize();
+}
+
+void SceneWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    const bool empty = width <= 0 || height <= 0;
+    if (child_ != None) {
+        Display* display = x11::Connection();
+        x11::ErrorTrap trap(display);
+        if (!empty) SDL_SetWindowSize(window_, width, height);
+        XMoveWindow(display, child_, left, top);
+        if (empty) XUnmapWindow(display, child_);
+        else XMapWindow(display, child_);
+        trap.Sync();
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (empty) {
+            SDL_HideWindow(window_);
+        } else {
+            SDL_SetWindowPosition(window_, left, top);
+            SDL_SetWindowSize(window_, width, height);
+            SDL_ShowWindow(window_);
+        }
+    }
+    // A window cannot be empty on X; an empty scene is an unmapped one.
+    visible_ = !empty;
+    wholeFrame_ = true;
+    Guard([&] { scene_.SetSize(std::max(width, 0), std::max(height, 0)); });
+}
+
+void SceneWindow::Hide() {
+    if (!visible_) return;
+    visible_ = false;
+    if (child_ != None) {
+        // Not SDL_HideWindow: it waits for an UnmapNotify that a destroyed pane never sends.
+        Display* display = x11::Connection();
+        x11::ErrorTrap trap(display);
+        XUnmapWindow(display, child_);
+    } else {
+        SDL_HideWindow(window_);
+    }
+}
+
+void SceneWindow::Handle(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT && event.type != SDL_MOUSEMOTION) skipEnterMotion_ = false;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (visible_) ReportSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            wholeFrame_ = true;
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+            // When the window appears under a resting pointer, SDL reports the pointer's place as
+            // a movement. The pointer has not moved: that is no movement of the user's.
+            if (appearing_) {
+                appearing_ = false;
+                skipEnterMotion_ = true;
+                enterTime_ = event.window.timestamp;
+            }
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Guard([&] { scene_.Close(); });
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        Guard([&] {
+            scene_.DispatchKeyDown(VirtualKeyOf(event.key.keysym),
+                                   ShiftStateOf(event.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr)));
+        });
+        break;
+    case SDL_MOUSEMOTION:
+        if (skipEnterMotion_ && event.motion.timestamp - enterTime_ <= 2) {
+            skipEnterMotion_ = false;
+            break;
+        }
+        skipEnterMotion_ = false;
+        Guard([&] {
+            scene_.DispatchMouseMove(event.motion.x, event.motion.y, ShiftStateOf(SDL_GetModState(), event.motion.state));
+        });
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool known = false;
+        const TMouseButton button = ButtonOf(event.button.button, known);
+        if (!known) break;
+        const TShiftState shift = ShiftStateOf(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            Guard([&] { scene_.DispatchMouseDown(button, event.button.x, event.button.y, shift, event.button.timestamp); });
+        } else {
+            Guard([&] { scene_.DispatchMouseUp(button, event.button.x, event.button.y, shift); });
+        }
+        break;
+    }
+    default:
+        break;  // the wheel and everything else: nothing
+    }
+}
+
+void SceneWindow::RunTimer(TTimer& timer, Timer& state, Uint64 now, void (TForm1::*handler)(TObject*)) {
+    if (timer.Generation != state.generation) {  // a new interval restarts the count
+        state.generation = timer.Generation;
+        state.due = now + timer.Interval;
+    }
+    if (!timer.Enabled || timer.Interval == 0 || now < state.due) return;
+    // Ticks that fell due meanwhile merge into this one.
+    while (state.due <= now) state.due += timer.Interval;
+    Guard([&] { (scene_.*handler)(nullptr); });
+}
+
+Uint64 SceneWindow::RunTimers(Uint64 now) {
+    RunTimer(scene_.Timer1, timer1_, now, &TForm1::Timer1Timer);
+    RunTimer(scene_.Timer2, timer2_, now, &TForm1::Timer2Timer);
+    Uint64 next = now + 1000;
+    for (const auto* t : {&scene_.Timer1, &scene_.Timer2}) {
+        const Timer& state = t == &scene_.Timer1 ? timer1_ : timer2_;
+        // A changed interval restarts from the next look.
+        if (t->Generation != state.generation) return now;
+        if (t->Enabled && t->Interval != 0) next = std::min(next, state.due);
+    }
+    return next;
+}
+
+void SceneWindow::CopyToSurface(SDL_Surface* surface, const TRect& area) {
+    const Compositor& frame = scene_.Frame();
+    const TRect clip = area.Intersection(TRect{0, 0, std::min(frame.Width(), surface->w), std::min(frame.Height(), surface->h)});
+    if (clip.Empty()) return;
+    const std::uint32_t* src = frame.Pixels() + static_cast<std::size_t>(clip.Top) * static_cast<std::size_t>(frame.Width()) +
+                               static_cast<std::size_t>(clip.Left);
+    auto* dst = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(clip.Top) * surface->pitch +
+                static_cast<std::ptrdiff_t>(clip.Left) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(clip.Width(), clip.Height(), SDL_PIXELFORMAT_RGB888, src, frame.Width() * 4,
+                      surface->format->format, dst, surface->pitch);
+}
+
+void SceneWindow::Present() {
+    if (!visible_ || gone_) return;
+    const std::vector<TRect> changed = scene_.ComposeFrame();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {  // a new surface
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        wholeFrame_ = true;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (wholeFrame_) {
+        const Compositor& frame = scene_.Frame();
+        // Beyond the frame (a window larger than the scene for a moment) shows the background.
+        const TColor c = scene_.Color();
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+        CopyToSurface(surface, TRect{0, 0, frame.Width(), frame.Height()});
+    } else {
+        for (const TRect& r : changed) CopyToSurface(surface, r);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (wholeFrame_) {
+        SDL_UpdateWindowSurface(window_);
+        wholeFrame_ = false;
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(changed.size());
+    for (const TRect& r : changed) {
+        const TRect c = r.Intersection(TRect{0, 0, surface->w, surface->h});
+        if (!c.Empty()) rects.push_back(SDL_Rect{c.Left, c.Top, c.Width(), c.Height()});
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+bool SceneWindow::Gone() {
+    if (child_ == None || gone_) return gone_;
+    Display* display = x11::Connection();
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == child_) gone_ = true;
+    }
+    return gone_;
+}
+
+}  // namespace zerpo

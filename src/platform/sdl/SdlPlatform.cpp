@@ -1,0 +1,176 @@
+// EntryPlatform for Linux/X11. Everything runs on the one thread: SDL's event queue and the
+// form's timers share one loop; GTK runs only while a dialog or box is up.
+#include "SdlPlatform.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "InstanceLock.h"
+#include "X11Support.h"
+#include "platform/CommandLine.h"
+
+namespace zerpo {
+
+SdlPlatform::SdlPlatform(std::string exePath)
+    : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)) {
+    x11::InstallQuietErrorHandler();
+    dialogs_.SetProgramName(title_);
+}
+
+SdlPlatform::~SdlPlatform() {
+    windows_.clear();
+    if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
+    if (videoStarted_) SDL_Quit();
+}
+
+bool SdlPlatform::CreateInstanceLock(const std::string& name) { return TakeInstanceLock(name); }
+
+void SdlPlatform::AddToolWindowStyle() {
+    toolWindow_ = true;
+    dialogs_.SetSkipTaskbar(true);
+}
+
+void SdlPlatform::SetApplicationTitle(const std::string& title) {
+    title_ = title;
+    dialogs_.SetProgramName(title);
+}
+
+void SdlPlatform::ShowMessage(const std::string& text) { dialogs_.MessageBox(title_, text, false); }
+
+void SdlPlatform::RunSettingsDialog(TForm2& dialog) {
+    if (!dialogs_.RunSettings(dialog, [this](const Exception& e) { ShowHandlerError(e); })) {
+        throw EOSError("X ディスプレイに接続できません");
+    }
+}
+
+bool SdlPlatform::GetWindowRect(std::int32_t handle, TRect& rect) {
+    return x11::OuterRect(x11::Connection(), static_cast<Window>(static_cast<std::uint32_t>(handle)), rect);
+}
+
+UtcTimeOfDay SdlPlatform::UtcNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm utc{};
+    gmtime_r(&now.tv_sec, &utc);
+    return UtcTimeOfDay{utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now.tv_nsec / 1000000)};
+}
+
+void SdlPlatform::StartVideo() {
+    if (videoStarted_) return;
+    // The scene needs X11 window ids (the preview pane) whatever else SDL could use.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SDL's default path presents through OpenGL, which on a software X server costs many times
+    // the CPU and memory of the plain window surface we update by rectangles.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw EOSError(std::string("SDL_InitSubSystem: ") + SDL_GetError());
+    }
+    videoStarted_ = true;
+    SDL_StopTextInput();  // keys only; no input method
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+}
+
+void SdlPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
+    StartVideo();
+    windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, toolWindow_,
+                                                     [this](const Exception& e) { ShowHandlerError(e); }));
+}
+
+SceneWindow* SdlPlatform::Find(TForm1& scene) {
+    for (auto& w : windows_) {
+        if (&w->Scene() == &scene) return w.get();
+    }
+    return nullptr;
+}
+
+SceneWindow* SdlPlatform::FindById(Uint32 id) {
+    for (auto& w : windows_) {
+        if (w->Id() == id) return w.get();
+    }
+    return nullptr;
+}
+
+void SdlPlatform::ApplyCursor(TForm1& scene) {
+    if (scene.Cursor == shownCursor_) return;
+    shownCursor_ = scene.Cursor;
+    if (shownCursor_ == crNone) {
+        SDL_ShowCursor(SDL_DISABLE);
+    } else {
+        if (arrow_ != nullptr) SDL_SetCursor(arrow_);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+}
+
+void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
+    if (SceneWindow* w = Find(scene)) {
+        shownCursor_ = scene.Cursor == crNone ? crDefault : crNone;  // force the first apply
+        ApplyCursor(scene);
+        w->ShowMaximized();
+    }
+}
+
+void SdlPlatform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
+                                 std::int32_t height) {
+    if (SceneWindow* w = Find(scene)) w->SetBounds(left, top, width, height);
+}
+
+void SdlPlatform::RunMessageLoop(TForm1& scene) {
+    SceneWindow* main = Find(scene);
+    if (main == nullptr) return;
+    auto ended = [&] { return scene.CloseRequested() || sessionEnded_ || main->Gone(); };
+    while (!ended()) {
+        // Show what changed before waiting.
+        for (auto& w : windows_) w->Present();
+        Uint64 now = SDL_GetTicks64();
+        Uint64 next = now + 1000;
+        for (auto& w : windows_) next = std::min(next, w->RunTimers(now));
+        if (ended()) break;
+        SDL_Event event;
+        const int wait = static_cast<int>(next > now ? next - now : 0);
+        if (SDL_WaitEventTimeout(&event, std::max(wait, 1)) != 0) {
+            do {
+                if (event.type == SDL_QUIT) {
+                    sessionEnded_ = true;  // logging off or a termination signal
+                } else if (SceneWindow* target = FindById(event.window.windowID)) {
+                    // key, button, motion and window events keep the window id in the same place
+                    target->Handle(event);
+                    ApplyCursor(target->Scene());
+                }
+                // A close request takes effect when the loop next reads its queue.
+            } while (!ended() && SDL_PollEvent(&event) != 0);
+        }
+        if (ended()) break;
+        now = SDL_GetTicks64();
+        for (auto& w : windows_) {
+            w->RunTimers(now);
+            ApplyCursor(w->Scene());
+        }
+    }
+    // The last changes made before the close still show: the scene stays on the screen.
+    for (auto& w : windows_) w->Present();
+}
+
+void SdlPlatform::HideSceneWindow(TForm1& scene) {
+    if (SceneWindow* w = Find(scene)) w->Hide();
+}
+
+void SdlPlatform::DestroySceneWindow(TForm1& scene) {
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                  [&](const std::unique_ptr<SceneWindow>& w) { return &w->Scene() == &scene; }),
+                   windows_.end());
+}
+
+// X11 has no application window standing for the program; nothing to show.
+void SdlPlatform::ShowApplicationWindow() {}
+
+void SdlPlatform::ShowHandlerError(const Exception& e) { dialogs_.MessageBox(title_, HandlerErrorText(e), true); }
+
+void SdlPlatform::ReportUncaughtError(const Exception& e) {
+    // Windows names the failing code's address in the image; a build for X has no such address to
+    // give, so the place holds zeros.
+    dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);
+}
+
+}  // namespace zerpo

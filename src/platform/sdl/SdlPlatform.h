@@ -1,0 +1,60 @@
+// The entry's platform on Linux/X11: the single-instance lock, the application title, the GTK
+// dialogs and the SDL scene windows with their message loop.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GtkDialogs.h"
+#include "SceneWindow.h"
+#include "Zerpo.h"
+
+namespace zerpo {
+
+class SdlPlatform : public EntryPlatform {
+public:
+    // `exePath`: the executable's file, for the application title and the uncaught-error text.
+    explicit SdlPlatform(std::string exePath);
+    ~SdlPlatform() override;
+
+    bool CreateInstanceLock(const std::string& name) override;
+    void AddToolWindowStyle() override;
+    void SetApplicationTitle(const std::string& title) override;
+    void ShowMessage(const std::string& text) override;
+    void RunSettingsDialog(TForm2& dialog) override;
+    bool GetWindowRect(std::int32_t handle, TRect& rect) override;
+    UtcTimeOfDay UtcNow() override;
+
+    void CreateSceneWindow(TForm1& scene, std::int32_t previewParent) override;
+    void ShowSceneMaximized(TForm1& scene) override;
+    void SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
+                        std::int32_t height) override;
+    void RunMessageLoop(TForm1& scene) override;
+    void HideSceneWindow(TForm1& scene) override;
+    void DestroySceneWindow(TForm1& scene) override;
+    void ShowApplicationWindow() override;
+
+    void ShowHandlerError(const Exception& e) override;
+    void ReportUncaughtError(const Exception& e) override;
+
+private:
+    void StartVideo();
+    SceneWindow* Find(TForm1& scene);
+    SceneWindow* FindById(Uint32 id);
+    // Shows the pointer shape the form asks for, over all scene windows (SDL has one shape).
+    void ApplyCursor(TForm1& scene);
+
+    std::string exePath_;
+    std::string title_;
+    bool toolWindow_ = false;
+    bool videoStarted_ = false;
+    bool sessionEnded_ = false;  // SIGTERM, SIGINT or the session's end
+    GtkDialogs dialogs_;
+    std::vector<std::unique_ptr<SceneWindow>> windows_;
+    TCursor shownCursor_ = crDefault;
+    SDL_Cursor* arrow_ = nullptr;
+};
+
+}  // namespace zerpo

@@ -1,0 +1,39 @@
+# Errors before the loop: a preview handle that is no number, or that names no window, shows the
+# "アプリケーション エラー" box with the error's class, the module and the message; closing it
+# ends the program with status 1. The box is the only window.
+source "$(dirname "$0")/lib.sh"
+
+start_x
+start_wm
+
+prefix() { printf '%sがモジュール zerpo の 00000000 で発生しました。' "$1"; }
+
+# arguments | the box's text (line breaks as \n); a full stop is added after a message whose
+# last character sorts after it
+cases=(
+    "/p abc|$(prefix EConvertError)\\n'abc' は整数ではありません."
+    "/p 12x|$(prefix EConvertError)\\n'12x' は整数ではありません."
+    "/p|$(prefix EConvertError)\\n'' は整数ではありません."
+    "/p:1234|$(prefix EConvertError)\\n'' は整数ではありません."
+    "/p 99999999999|$(prefix EConvertError)\\n'99999999999' は整数ではありません."
+    "/p \$1FFFFFF0|$(prefix EOSError)\\nシステム エラー。 コード: 3。\\nBadWindow (invalid Window parameter)"
+)
+first=1
+for case in "${cases[@]}"; do
+    args=${case%%|*}
+    text=${case#*|}
+    # shellcheck disable=SC2086 # the arguments are words
+    start_zerpo $args
+    wait_window
+    [[ $(prop "$WIN" _NET_WM_NAME) == '"アプリケーション エラー"' ]] || fail "$args: caption $(prop "$WIN" _NET_WM_NAME)"
+    [[ $(last_dialog) == "error"$'\t'"アプリケーション エラー"$'\t'"$text" ]] || fail "$args: texts $(last_dialog)"
+    [[ $(visible_windows | wc -l) == 1 ]] || fail "$args: more windows than the box"
+    if ((first)); then
+        file=$(shot box)
+        first=0
+    fi
+    xdotool key Return
+    expect_exit 1
+    ok "$args: the error box, then status 1"
+done
+echo "the box: $file"

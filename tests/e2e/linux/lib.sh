@@ -1,0 +1,139 @@
+# Shared by the end-to-end tests of the Linux build: a private X server per test, openbox on
+# demand, polling helpers and picture checks. Sourced by each test with the arguments
+#   ZERPO X11PROBE SHOTS_FOLDER
+set -euo pipefail
+
+ZERPO=$1
+PROBE=$2
+SHOTS=$3
+TEST_NAME=$(basename "$0" .sh)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zerpo-e2e-$TEST_NAME.XXXXXX")
+mkdir -p "$SHOTS"
+# Each test has its own lock folder, so tests can run side by side.
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The program writes each dialog's texts here (X cannot read a label back).
+export ZERPO_DIALOG_LOG=$WORK/dialogs.log
+export LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+BACKGROUND=()
+
+cleanup() {
+    local status=$?
+    local i
+    for ((i = ${#BACKGROUND[@]} - 1; i >= 0; i--)); do
+        kill "${BACKGROUND[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+    if ((status == 0)); then echo "PASS $TEST_NAME"; else echo "FAIL $TEST_NAME (screenshots in $SHOTS)"; fi
+    exit "$status"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -s $WORK/zerpo.out ]] && sed 's/^/  zerpo: /' "$WORK/zerpo.out" >&2
+    exit 1
+}
+ok() { echo "ok - $*"; }
+
+# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
+poll() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10))
+    until "$@" >/dev/null 2>&1; do
+        ((--tries > 0)) || return 1
+        sleep 0.1
+    done
+}
+
+# A time for the program to react to input that must not end it. What is checked afterwards is
+# that it still runs, never how fast anything happened.
+settle() { sleep 0.5; }
+
+# start_x [WxHxDEPTH]: a private Xvfb on a free display. -noreset: the server keeps its state
+# (the pointer's place) between clients.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    BACKGROUND+=($!)
+    poll 10 test -s "$WORK/display" || fail "Xvfb did not start"
+    export DISPLAY=:$(head -n1 "$WORK/display")
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# openbox with its stock configuration (Alt+F4 closes, new windows take the focus).
+start_wm() {
+    HOME=$WORK openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    BACKGROUND+=($!)
+    poll 10 wm_running || fail "openbox did not start"
+}
+
+# start_zerpo ARGS...: runs the program in the background; ZERPO_PID names it.
+start_zerpo() {
+    "$ZERPO" "$@" >"$WORK/zerpo.out" 2>&1 &
+    ZERPO_PID=$!
+    BACKGROUND+=("$ZERPO_PID")
+}
+
+# Alive and not yet a zombie.
+running() { [[ -r /proc/$1/stat ]] && [[ $(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1) != Z ]]; }
+not_running() { ! running "$1"; }
+
+# expect_exit STATUS [SECONDS]: the program ends within SECONDS with STATUS.
+expect_exit() {
+    local expected=$1 seconds=${2:-10} status=0
+    poll "$seconds" not_running "$ZERPO_PID" || fail "zerpo did not end (expected status $expected)"
+    wait "$ZERPO_PID" || status=$?
+    ((status == expected)) || fail "exit status $status, expected $expected"
+}
+
+expect_running() { running "$ZERPO_PID" || fail "zerpo ended: $*"; }
+
+# The program's visible windows.
+visible_windows() { xdotool search --onlyvisible --pid "$ZERPO_PID" 2>/dev/null || true; }
+has_visible_window() { [[ -n $(visible_windows) ]]; }
+
+# wait_window: sets WIN to the program's visible window once there is one.
+wait_window() {
+    poll 10 has_visible_window || fail "no window appeared"
+    WIN=$(visible_windows | head -n1)
+}
+
+# prop WINDOW NAME: a property's value as xprop prints it after " = ".
+prop() { xprop -id "$1" "$2" | sed -n 's/^[^=]*= //p'; }
+
+# geometry WINDOW: "X Y WIDTH HEIGHT" of the client area in root coordinates.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+shot() {
+    local file=$SHOTS/$TEST_NAME-$1.png
+    import -window root "$file"
+    echo "$file"
+}
+
+# count_colour PNG RRGGBB [WxH+X+Y]: pixels of exactly that colour.
+count_colour() {
+    local crop=()
+    [[ -n ${3:-} ]] && crop=(-crop "$3" +repage)
+    convert "$1" "${crop[@]}" -fill black +opaque "#$2" -fill white -opaque "#$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# dark_pixels PNG WxH+X+Y: pixels darker than half grey in a region (text, mostly).
+dark_pixels() {
+    convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# pointer X Y: moves the pointer and waits until the server has moved it.
+pointer() { poll 5 "$PROBE" pointer "$1" "$2" || fail "the pointer did not move to $1,$2"; }
+
+# The texts of the last dialog the program showed: "KIND<TAB>CAPTION<TAB>TEXT", line breaks as \n.
+last_dialog() { tail -n1 "$ZERPO_DIALOG_LOG" 2>/dev/null || true; }

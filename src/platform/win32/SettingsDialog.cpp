@@ -32,6 +32,7 @@ void SettingsDialog::Create(HWND owner) {
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = &SettingsDialog::WindowProc;
         wc.hInstance = instance;
+        wc.hIcon = LoadIconW(instance, L"MAINICON");  // for the task switcher; a dialog frame draws none
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         wc.lpszClassName = kClassName;

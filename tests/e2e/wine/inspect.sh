@@ -1,0 +1,69 @@
+#!/bin/bash
+# Inspects a built Zerpo.scr without running it: a GUI image of the expected kind, the icon group
+# MAINICON with its two images, the version resource 2.0.1.0 with its Japanese description, the
+# manifest, and imports from system DLLs only. Usage: inspect.sh FILE pe32|pe32+
+set -u
+scr=$1 kind=$2
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+[ -f "$scr" ] || fail "no file $scr"
+
+case $kind in
+pe32) objdump=i686-w64-mingw32-objdump ;;
+*) objdump=x86_64-w64-mingw32-objdump ;;
+esac
+command -v "$objdump" >/dev/null 2>&1 || objdump=objdump
+command -v "$objdump" >/dev/null 2>&1 || fail "no objdump (install binutils-mingw-w64)"
+
+description=$(file -b "$scr")
+echo "-- $description"
+case $kind in
+pe32) [[ $description == "PE32 executable (GUI) Intel 80386"* ]] || fail "not a 32-bit GUI image: $description" ;;
+pe32+) [[ $description == "PE32+ executable (GUI) x86-64"* ]] || fail "not a 64-bit GUI image: $description" ;;
+*) fail "unknown kind $kind" ;;
+esac
+
+headers=$("$objdump" -p "$scr") || fail "objdump cannot read $scr"
+grep -q "Subsystem.*(Windows GUI)" <<<"$headers" || fail "not the GUI subsystem"
+
+# Imports: only DLLs that every Windows has; nothing of the compiler's runtime.
+imports=$(grep "DLL Name:" <<<"$headers" | awk '{print $3}')
+echo "-- imports:" $imports
+[ -n "$imports" ] || fail "no import table"
+for dll in $imports; do
+    case ${dll,,} in
+    kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | msvcrt.dll) ;;
+    *) fail "imports $dll" ;;
+    esac
+done
+
+# Resources: two icon images, the icon group MAINICON, the version and the manifest.
+resources=$(sed -n '/The .rsrc Resource Directory section/,$p' <<<"$headers")
+[ -n "$resources" ] || fail "no resource section"
+top_types=$(grep -E '^0[0-9a-f]{2}   Entry: ID:' <<<"$resources" | awk '{print $4}' | tr -d ,)
+for type in 0x000003 0x00000e 0x000010 0x000018; do
+    grep -qx "$type" <<<"$top_types" || fail "resource type $type missing (have: $(echo $top_types))"
+done
+grep -q "name: .*MAINICON" <<<"$resources" || fail "the icon group is not named MAINICON"
+icons=$(awk '/^[0-9a-f][0-9a-f][0-9a-f]   Entry: ID: 0x000003/ {on = 1; next} /^[0-9a-f][0-9a-f][0-9a-f]   Entry/ {on = 0} on && /^[0-9a-f][0-9a-f][0-9a-f]     Entry/ {n++} END {print n + 0}' <<<"$resources")
+[ "$icons" = 2 ] || fail "$icons icon images, expected 2 (32 x 32 and 16 x 16)"
+
+hex=$(xxd -p "$scr" | tr -d '\n')
+# VS_FIXEDFILEINFO: signature, structure version, then file version 2.0 / 1.0.
+grep -q "bd04effe0000010000000200000001000000020000000100" <<<"$hex" || fail "file version is not 2.0.1.0"
+text=$(printf 'Zerpo（ゼルポー）のスクリーンセーバー' | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n')
+grep -q "$text" <<<"$hex" || fail "the version's description is not the Japanese text in UTF-16"
+grep -q "$(printf 'FileDescription' | iconv -t UTF-16LE | xxd -p | tr -d '\n')" <<<"$hex" || fail "no FileDescription"
+grep -aq "Microsoft.Windows.Common-Controls" "$scr" || fail "the manifest does not ask for common controls 6"
+grep -aq "PerMonitorV2" "$scr" || fail "the manifest does not declare per-monitor DPI awareness"
+
+# The 32-bit image is built for SSE2: the i686 compiler's default uses none of these instructions
+# (x87 arithmetic, scalar copies and fills).
+if [ "$kind" = pe32 ]; then
+    sse=$("$objdump" -d "$scr" | grep -cE '\s(movdqu|movdqa|cvtsi2sd|cvttsd2si|mulsd|addsd|subsd|divsd)\s')
+    echo "-- SSE2 instructions: $sse"
+    [ "$sse" -gt 0 ] || fail "no SSE2 instructions in the 32-bit image"
+fi
+echo "PASS"

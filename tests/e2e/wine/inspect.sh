@@ -50,12 +50,13 @@ grep -q "name: .*MAINICON" <<<"$resources" || fail "the icon group is not named 
 icons=$(awk '/^[0-9a-f][0-9a-f][0-9a-f]   Entry: ID: 0x000003/ {on = 1; next} /^[0-9a-f][0-9a-f][0-9a-f]   Entry/ {on = 0} on && /^[0-9a-f][0-9a-f][0-9a-f]     Entry/ {n++} END {print n + 0}' <<<"$resources")
 [ "$icons" = 2 ] || fail "$icons icon images, expected 2 (32 x 32 and 16 x 16)"
 
-hex=$(xxd -p "$scr" | tr -d '\n')
+hexdump() { od -An -v -tx1 | tr -d ' \n'; }
+hex=$(hexdump <"$scr")
 # VS_FIXEDFILEINFO: signature, structure version, then file version 2.0 / 1.0.
 grep -q "bd04effe0000010000000200000001000000020000000100" <<<"$hex" || fail "file version is not 2.0.1.0"
-text=$(printf 'Zerpo（ゼルポー）のスクリーンセーバー' | iconv -f UTF-8 -t UTF-16LE | xxd -p | tr -d '\n')
+text=$(printf 'Zerpo（ゼルポー）のスクリーンセーバー' | iconv -f UTF-8 -t UTF-16LE | hexdump)
 grep -q "$text" <<<"$hex" || fail "the version's description is not the Japanese text in UTF-16"
-grep -q "$(printf 'FileDescription' | iconv -t UTF-16LE | xxd -p | tr -d '\n')" <<<"$hex" || fail "no FileDescription"
+grep -q "$(printf 'FileDescription' | iconv -t UTF-16LE | hexdump)" <<<"$hex" || fail "no FileDescription"
 grep -aq "Microsoft.Windows.Common-Controls" "$scr" || fail "the manifest does not ask for common controls 6"
 grep -aq "PerMonitorV2" "$scr" || fail "the manifest does not declare per-monitor DPI awareness"
 

@@ -41,6 +41,15 @@ grep -q '"name":"ImgFish4","left":521,"top":376' <<<"${dumps[0]}" || fail "ImgFi
 printf 'create 320 200 0 preview\ntick 10\nframe %s\n' "$out/f.png" | "$sim" || fail "frame failed"
 [ "$(identify -format '%wx%h' "$out/f.png" 2>/dev/null)" = 320x200 ] || fail "frame is not 320x200"
 
+# Golden frames: a small preview and a large show after the catch, pixel for pixel.
+golden=$(dirname "$0")/../golden
+printf 'create 152 112 0 preview\ntick 60\nframe %s\n' "$out/small.png" | "$sim"
+printf 'create 1024 768 0\ntimer2 0\ntick 40\ndown 535 400\nup 535 400\ntick 20\nframe %s\n' "$out/large.png" | "$sim"
+for pair in small:preview-152x112-tick60 large:show-1024x768-caught; do
+  differing=$(compare -metric AE "$out/${pair%%:*}.png" "$golden/${pair#*:}.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "frame ${pair#*:} differs from the golden one in $differing pixels"
+done
+
 # Bad input: one clear line naming the line number, status 2.
 check_refusal() {
   local input=$1 pattern=$2

@@ -9,7 +9,10 @@ namespace zerpo {
 
 std::int32_t StrToInt(std::string_view text) {
     const auto refuse = [&]() -> EConvertError {
-        return EConvertError("'" + std::string(text) + "' は整数ではありません");
+        std::string message = "'";  // appended, not +: GCC 12 at -O3 warns falsely (-Wrestrict) on the + form
+        message.append(text);
+        message += "' は整数ではありません";
+        return EConvertError(message);
     };
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

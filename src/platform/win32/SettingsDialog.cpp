@@ -3,6 +3,7 @@
 // nothing, and the close box closes the dialog as the button does.
 #include "SettingsDialog.h"
 
+#include "SystemError.h"
 #include "WideText.h"
 
 namespace zerpo::win32 {
@@ -54,7 +55,7 @@ void SettingsDialog::Create(HWND owner) {
                                                 GetSystemMetrics(SM_CYVIRTUALSCREEN), outerWidth, outerHeight);
     hwnd_ = CreateWindowExW(exStyle, kClassName, Widen(form_->Caption).c_str(), style, place.X, place.Y, outerWidth,
                             outerHeight, owner, nullptr, instance, this);
-    if (hwnd_ == nullptr) return;
+    if (hwnd_ == nullptr) RaiseOSError(GetLastError());
     // The system menu of a fixed dialog frame: no size, minimize or maximize.
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     if (menu != nullptr) {

@@ -15,7 +15,7 @@ public:
     SettingsDialog(const SettingsDialog&) = delete;
     SettingsDialog& operator=(const SettingsDialog&) = delete;
 
-    // Makes the window, hidden, placed at the centre of the desktop.
+    // Makes the window, hidden, placed at the centre of the desktop; EOSError when refused.
     void Create(HWND owner);
     void Show();
     // The form is gone: the window stays, but nothing reaches the form any more.

@@ -64,12 +64,25 @@ start_x() {
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
 
-# openbox with its stock configuration (Alt+F4 closes, new windows take the focus).
+# openbox with its stock configuration (Alt+F4 closes, new windows take the focus). It announces
+# itself before it has finished starting, and a window mapped meanwhile can go unmanaged: it is
+# ready once it has framed a window of ours, which we map again until it does.
 start_wm() {
     HOME=$WORK openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     BACKGROUND+=($!)
-    poll 10 wm_running || fail "openbox did not start"
+    poll 20 wm_running || fail "openbox did not start"
+    "$PROBE" window 0 0 10 10 808080 >"$WORK/wm-probe" &
+    local probe=$! attempt
+    poll 5 test -s "$WORK/wm-probe" || fail "no probe window"
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        poll 2 framed "$(cat "$WORK/wm-probe")" && break
+        ((attempt < 10)) || fail "openbox does not frame windows"
+        kill -USR1 "$probe"
+    done
+    kill "$probe"
+    wait "$probe" 2>/dev/null || true
 }
 
 # start_zerpo ARGS...: runs the program in the background; ZERPO_PID names it.

@@ -14,7 +14,11 @@ start_host() {
     BACKGROUND+=("$HOST_PID")
     poll 5 test -s "$HOST_OUT" || fail "no host window"
     read -r HOST PANE <"$HOST_OUT"
+    # openbox moves the window into its frame when it takes it on: read places after that.
+    poll 5 host_managed || fail "openbox did not take on the host window"
 }
+
+host_managed() { framed "$HOST"; }
 
 pane_has_scene() { xwininfo -id "$PANE" -children | grep -q '"ZerpoSCR": ()  152x112+0+0'; }
 pane_covered() {
@@ -31,12 +35,14 @@ poll 5 pane_covered || fail "the scene does not cover the pane"
 [[ -z $(visible_windows) ]] || fail "a top-level window besides the pane"
 ok "a 152 x 112 child of the pane at 0, 0 covering it (see $SHOTS/$TEST_NAME-pane.png)"
 
-xdotool mousemove $((PANE_X + 70)) $((PANE_Y + 50)) sleep 0.1 click 1 mousemove $((PANE_X + 100)) $((PANE_Y + 80)) \
-    sleep 0.1 mousemove $((PANE_X + 10)) $((PANE_Y + 10)) click 3
-xdotool key a Escape Return
+pointer $((PANE_X + 70)) $((PANE_Y + 50))
+xdotool click 1
+poll 5 grep -q '^press 70 50$' "$HOST_OUT" || fail "the host's pane did not get the press: $(cat "$HOST_OUT")"
+pointer $((PANE_X + 100)) $((PANE_Y + 80))
+pointer $((PANE_X + 10)) $((PANE_Y + 10))
+xdotool click 3 key a Escape Return
 settle
 expect_running "input ended the preview"
-grep -q '^press 70 50$' "$HOST_OUT" || fail "the host's pane did not get the press: $(cat "$HOST_OUT")"
 ok "keys, movements and clicks do not end it; presses reach the host"
 
 kill -USR1 "$HOST_PID"
@@ -53,13 +59,16 @@ expect_exit 0
 ok "/p 0x... finds the same pane"
 
 # /p 0: no pane; window 0 cannot be read, so the scene is empty and shows nothing.
+no_visible_window() { [[ -z $(visible_windows) ]]; }
 start_zerpo /p 0
-settle
-expect_running "/p 0 ended"
-[[ -z $(visible_windows) ]] || fail "/p 0 shows a window"
-xdotool mousemove 300 300 sleep 0.1 mousemove 320 330 key a
+# It opens full screen, as the show does, before it takes the empty rectangle.
+poll 10 no_visible_window || fail "/p 0 shows a window"
+pointer 300 300
+pointer 320 330
+xdotool key a
 settle
 expect_running "input ended /p 0"
+no_visible_window || fail "/p 0 shows a window after input"
 kill -TERM "$ZERPO_PID"
 expect_exit 0
 ok "/p 0 runs without a pane, ignores input, ends with status 0 on SIGTERM"

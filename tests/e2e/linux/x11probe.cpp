@@ -1,6 +1,6 @@
 // x11probe: the X11 chores of the end-to-end tests that xdotool, xwininfo and xprop do not do.
 //   x11probe window X Y W H RRGGBB       a plain top-level window; prints its id, lives until
-//                                        SIGTERM
+//                                        SIGTERM; SIGUSR1 maps it afresh
 //   x11probe host RRGGBB PX PY PW PH     a host dialog (400 x 300) with a preview pane at PX, PY;
 //                                        prints "HOST PANE", then reports "press X Y" for every
 //                                        button press the pane gets; SIGUSR1 destroys the pane
@@ -97,7 +97,14 @@ int WindowCommand(int argc, char** argv) {
                  Colour(argv[6]), "x11probe window");
     std::printf("%lu\n", window);
     std::fflush(stdout);
-    return Serve(display, signals, [] {}, [](const XEvent&) {});
+    return Serve(
+        display, signals,
+        [&] {  // maps the window afresh
+            XUnmapWindow(display, window);
+            XMapRaised(display, window);
+            XSync(display, False);
+        },
+        [](const XEvent&) {});
 }
 
 int HostCommand(int argc, char** argv) {

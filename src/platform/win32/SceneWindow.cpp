@@ -45,7 +45,7 @@ SceneWindow::~SceneWindow() {
 
 void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterSceneClass(instance, &SceneWindow::WindowProc);
+    RegisterSceneClass(instance, &ObjectWindowProc<SceneWindow>);
     child_ = previewParent != 0;
     const DWORD style = (child_ ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     const HWND parent = child_ ? HandleFromInt32(previewParent) : owner;
@@ -86,17 +86,6 @@ void SceneWindow::Destroy() {
     if (hwnd_ == nullptr) return;
     destroying_ = true;
     DestroyWindow(hwnd_);
-}
-
-LRESULT CALLBACK SceneWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<SceneWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->hwnd_ = hwnd;
-    }
-    auto* self = reinterpret_cast<SceneWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    return self->OnMessage(msg, wParam, lParam);
 }
 
 LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -31,7 +31,8 @@ public:
     TForm1& Form() { return form_; }
 
 private:
-    ZERPO_CALLBACK static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // After every call into the form: a close request, new timer settings, the pointer shape and

@@ -31,7 +31,7 @@ void SettingsDialog::Create(HWND owner) {
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(instance, kClassName, &wc)) {
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &SettingsDialog::WindowProc;
+        wc.lpfnWndProc = &ObjectWindowProc<SettingsDialog>;
         wc.hInstance = instance;
         wc.hIcon = LoadIconW(instance, L"MAINICON");  // for the task switcher; a dialog frame draws none
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -97,17 +97,6 @@ void SettingsDialog::Show() {
 bool SettingsDialog::PreTranslate(MSG& msg) {
     if (hwnd_ == nullptr) return false;
     return IsDialogMessageW(hwnd_, &msg) != FALSE;
-}
-
-LRESULT CALLBACK SettingsDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<SettingsDialog*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->hwnd_ = hwnd;
-    }
-    auto* self = reinterpret_cast<SettingsDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    return self->OnMessage(msg, wParam, lParam);
 }
 
 LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -26,7 +26,8 @@ public:
     HWND Handle() const { return hwnd_; }
 
 private:
-    ZERPO_CALLBACK static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void AfterFormCall();
 

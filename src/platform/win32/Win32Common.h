@@ -37,6 +37,20 @@ inline TShiftState ShiftStateNow() {
     return s;
 }
 
+// The window procedure of a class whose object comes as the window's creation parameter: the object
+// is kept with the window and takes every message in its OnMessage.
+template <class T>
+ZERPO_CALLBACK LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->hwnd_ = hwnd;
+    }
+    auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return self->OnMessage(msg, wParam, lParam);
+}
+
 // Where errors raised by handlers go while a loop runs.
 using ErrorSink = std::function<void(const Exception&)>;
 

@@ -13,12 +13,7 @@ struct SceneFixture {
 
     // Created at the clock `clockMs`, shown at width x height (over a pane of that size in preview).
     TForm1& Create(std::int32_t width, std::int32_t height, std::uint32_t clockMs = 0, bool preview = false) {
-        platform.clockMs = clockMs;
-        platform.screenWidth = width;
-        platform.screenHeight = height;
-        PreviewParent = preview ? 1 : 0;
-        PreviewRect = preview ? TRect{0, 0, width, height} : TRect{};
-        scene = StartScene(platform, preview);
+        scene = platform.StartScene(width, height, clockMs, preview);
         return *scene;
     }
     ~SceneFixture() { PreviewParent = 0; }

@@ -2,6 +2,7 @@
 // driver sets, and nothing is shown.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,18 @@ public:
     void ShowApplicationWindow() override {}
     void ShowHandlerError(const Exception& e) override { errors.push_back(HandlerErrorText(e)); }
     void ReportUncaughtError(const Exception& e) override { errors.push_back(e.Message()); }
+
+    // Creates a scene as the entry would in show mode, or in preview mode over a pane of the given
+    // size, with the clock at clockMs.
+    std::unique_ptr<TForm1> StartScene(std::int32_t width, std::int32_t height, std::uint32_t clock, bool preview) {
+        clockMs = clock;
+        screenWidth = width;
+        screenHeight = height;
+        // A preview stands in a pane of the given size; its handle only has to be non-zero.
+        PreviewParent = preview ? 1 : 0;
+        PreviewRect = preview ? TRect{0, 0, width, height} : TRect{};
+        return zerpo::StartScene(*this, preview);
+    }
 };
 
 }  // namespace zerpo

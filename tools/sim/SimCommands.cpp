@@ -65,13 +65,7 @@ void SimSession::Run(const std::string& line, std::ostream& out) {
         if (w.size() == 5 && w[4] != "preview") throw SimInputError("the fourth word of create may only be 'preview'");
         const bool preview = w.size() == 5;
         scene_.reset();
-        platform_.clockMs = clock;
-        platform_.screenWidth = width;
-        platform_.screenHeight = height;
-        // A preview stands in a pane of the given size; its handle only has to be non-zero.
-        PreviewParent = preview ? 1 : 0;
-        PreviewRect = preview ? TRect{0, 0, width, height} : TRect{};
-        scene_ = StartScene(platform_, preview);
+        scene_ = platform_.StartScene(width, height, clock, preview);
         timeMs_ = 0;
         leftHeld_ = false;
     } else if (c == "tick") {

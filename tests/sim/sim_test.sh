@@ -43,11 +43,11 @@ printf 'create 320 200 0 preview\ntick 10\nframe %s\n' "$out/f.png" | "$sim" || 
 
 # Golden frames: a small preview and a large show after the catch, pixel for pixel.
 golden=$(dirname "$0")/../golden
-printf 'create 152 112 0 preview\ntick 60\nframe %s\n' "$out/small.png" | "$sim"
-printf 'create 1024 768 0\ntimer2 0\ntick 40\ndown 535 400\nup 535 400\ntick 20\nframe %s\n' "$out/large.png" | "$sim"
-for pair in small:preview-152x112-tick60 large:show-1024x768-caught; do
-  differing=$(compare -metric AE "$out/${pair%%:*}.png" "$golden/${pair#*:}.png" null: 2>&1)
-  [ "$differing" = 0 ] || fail "frame ${pair#*:} differs from the golden one in $differing pixels"
+mkdir -p "$out/golden" && cp "$golden/regenerate.sh" "$out/golden/"
+bash "$out/golden/regenerate.sh" "$sim"
+for name in preview-152x112-tick60 show-1024x768-caught; do
+  differing=$(compare -metric AE "$out/golden/$name.png" "$golden/$name.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "frame $name differs from the golden one in $differing pixels"
 done
 
 # Bad input: one clear line naming the line number, status 2.

@@ -5,11 +5,19 @@
 //   ZerpoProbe preview SAVER HOLD_MS   make a window with a pane, start SAVER /p <pane>, wait for
 //                                      the saver's child in the pane, keep it HOLD_MS, destroy the
 //                                      pane and check that the saver's process ends with status 0
+//   ZerpoProbe clock                   print the UTC wall clock twice, a second apart
+//   ZerpoProbe dash TOP TIMEOUT_MS     follow the dash fish across the screen from rows TOP on and
+//                                      print a point to click it where no cloud covers it
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -148,12 +156,199 @@ int Preview(const wchar_t* saver, DWORD holdMs) {
     return code == 0 ? 0 : 1;
 }
 
+// The wall clock as the program sees it (GetSystemTime, UTC), read twice a second apart: under a
+// frozen clock both readings are the same.
+int Clock() {
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0) Sleep(1000);
+        SYSTEMTIME t;
+        GetSystemTime(&t);
+        std::printf("clock %04u-%02u-%02u %02u:%02u:%02u.%03u\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                    t.wSecond, t.wMilliseconds);
+    }
+    return 0;
+}
+
+// A copy of a band of screen rows, read back from the display as a user would see it.
+class ScreenBand {
+public:
+    ScreenBand(int top, int height) : width_(GetSystemMetrics(SM_CXSCREEN)), top_(top), height_(height) {
+        screen_ = GetDC(nullptr);
+        memory_ = CreateCompatibleDC(screen_);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(screen_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bits_ = static_cast<const std::uint32_t*>(bits);
+        old_ = SelectObject(memory_, bitmap_);
+    }
+    ~ScreenBand() {
+        SelectObject(memory_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(memory_);
+        ReleaseDC(nullptr, screen_);
+    }
+    bool Grab() {
+        const bool ok = BitBlt(memory_, 0, 0, width_, height_, screen_, 0, top_, SRCCOPY) != 0;
+        GdiFlush();
+        return ok && bits_ != nullptr;
+    }
+    int Width() const { return width_; }
+    int Top() const { return top_; }
+    int Height() const { return height_; }
+    // Screen coordinates.
+    std::uint32_t At(int x, int y) const { return bits_[static_cast<std::size_t>(y - top_) * width_ + x]; }
+
+private:
+    int width_, top_, height_;
+    HDC screen_ = nullptr, memory_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    const std::uint32_t* bits_ = nullptr;
+};
+
+int R(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xff); }
+int G(std::uint32_t p) { return static_cast<int>((p >> 8) & 0xff); }
+int B(std::uint32_t p) { return static_cast<int>(p & 0xff); }
+
+// The olive green of the dash fish's camouflage, which no other picture has.
+bool Camouflage(std::uint32_t p) {
+    const int r = R(p), g = G(p), b = B(p);
+    return g >= 60 && g <= 120 && r >= g - 36 && r <= g - 5 && b <= g - 36;
+}
+
+// The white and pale grey of the clouds (and of a few other picture parts).
+bool Cloudy(std::uint32_t p) {
+    const int lo = std::min({R(p), G(p), B(p)}), hi = std::max({R(p), G(p), B(p)});
+    return lo >= 150 && hi - lo <= 48;
+}
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom exclusive
+    bool Holds(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    bool Inside(const Box& o) const { return o.left <= left && right <= o.right && o.top <= top && bottom <= o.bottom; }
+};
+
+// Bounding boxes of the 8-connected cloudy regions of the band.
+std::vector<Box> CloudyRegions(const ScreenBand& band) {
+    const int w = band.Width(), h = band.Height();
+    std::vector<char> seen(static_cast<std::size_t>(w) * h, 0);
+    std::vector<Box> regions;
+    std::vector<std::pair<int, int>> stack;
+    for (int y0 = 0; y0 < h; ++y0) {
+        for (int x0 = 0; x0 < w; ++x0) {
+            const std::size_t i0 = static_cast<std::size_t>(y0) * w + x0;
+            if (seen[i0] || !Cloudy(band.At(x0, band.Top() + y0))) continue;
+            seen[i0] = 1;
+            Box box{x0, y0, x0 + 1, y0 + 1};
+            stack.assign(1, {x0, y0});
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                box = Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                          std::max(box.bottom, y + 1)};
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const std::size_t i = static_cast<std::size_t>(ny) * w + nx;
+                        if (seen[i] || !Cloudy(band.At(nx, band.Top() + ny))) continue;
+                        seen[i] = 1;
+                        stack.push_back({nx, ny});
+                    }
+                }
+            }
+            box.top += band.Top();
+            box.bottom += band.Top();
+            regions.push_back(box);
+        }
+    }
+    return regions;
+}
+
+// Follows the dash fish (79 x 49) crossing the rows from TOP and prints where it is seen
+// ("seen LEFT TOP" for each new place) and, once it is wholly in view, a point a tick ahead of its
+// middle where no cloud lies ("click X Y"), so that a click there lands on the fish: every cloud
+// is stacked above it and takes the presses over its whole box. "none" if the fish passed without
+// such a point, "timeout" if it never came.
+int Dash(int top, DWORD timeoutMs) {
+    constexpr int kWidth = 79, kHeight = 49, kStep = 15;
+    // Where the camouflage lies inside the picture.
+    constexpr int kCamoLeft = 15, kCamoRight = 76, kCamoTop = 1;
+    // Clouds reach at most 113 px above and below the fish's rows.
+    const int bandTop = std::max(0, top - 120);
+    const int bandBottom = std::min(GetSystemMetrics(SM_CYSCREEN), top + kHeight + 120);
+    ScreenBand band(bandTop, bandBottom - bandTop);
+    const DWORD start = GetTickCount();
+    int lastLeft = INT_MIN;
+    bool wasSeen = false;
+    while (GetTickCount() - start < timeoutMs) {
+        if (!band.Grab()) {
+            std::printf("cannot read the screen\n");
+            return 2;
+        }
+        int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, count = 0;
+        for (int y = top; y < top + kHeight && y < bandBottom; ++y) {
+            for (int x = 0; x < band.Width(); ++x) {
+                if (!Camouflage(band.At(x, y))) continue;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                ++count;
+            }
+        }
+        if (count < 20) {
+            if (wasSeen) {
+                std::printf("none\n");
+                return 1;
+            }
+            Sleep(2);
+            continue;
+        }
+        wasSeen = true;
+        const int left = minX > 0 ? minX - kCamoLeft : maxX - kCamoRight;
+        if (left != lastLeft) {
+            std::printf("seen %d %d\n", left, minY - kCamoTop);
+            std::fflush(stdout);
+            lastLeft = left;
+        }
+        if (left >= 0 && left + kWidth + 2 * kStep < band.Width()) {
+            const Box fish{left - 2, minY - kCamoTop - 2, left + kWidth + 2, minY - kCamoTop + kHeight + 2};
+            const int x = left + kWidth / 2 + 2 * kStep, y = minY - kCamoTop + kHeight / 2;
+            bool clear = true;
+            for (const Box& r : CloudyRegions(band)) {
+                if (r.Inside(fish)) continue;  // the fish's own white arrows
+                // A cloud's box reaches a few pixels past what it shows, and clouds drift right.
+                const Box reach{r.left - 12, r.top - 12, r.right + 40, r.bottom + 12};
+                if (reach.Holds(x, y)) clear = false;
+            }
+            if (clear) {
+                std::printf("click %d %d\n", x, y);
+                std::fflush(stdout);
+                return 0;
+            }
+        }
+        Sleep(2);
+    }
+    std::printf("timeout\n");
+    return 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"window") return Window(argv[2]);
     if (argc == 4 && std::wstring(argv[1]) == L"preview")
         return Preview(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
-    std::printf("usage: ZerpoProbe window CLASS | preview SAVER HOLD_MS\n");
+    if (argc == 2 && std::wstring(argv[1]) == L"clock") return Clock();
+    if (argc == 4 && std::wstring(argv[1]) == L"dash")
+        return Dash(static_cast<int>(std::wcstol(argv[2], nullptr, 10)),
+                    static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
+    std::printf("usage: ZerpoProbe window CLASS | preview SAVER HOLD_MS | clock | dash TOP TIMEOUT_MS\n");
     return 2;
 }

@@ -72,11 +72,13 @@ zw_begin() {
     zw_start_display
 }
 
-# Starts the saver in the background with the given arguments: ZW_SAVER_PID.
+# Starts the saver in the background with the given arguments: ZW_SAVER_PID. A command put in
+# the array ZW_WRAP runs it (faketime, for one).
+ZW_WRAP=()
 zw_start() {
     local exe=${ZW_EXE:-$ZERPO_SCR}
-    zw_log "start $(basename "$exe") $*"
-    "$ZW_WINE" "$exe" "$@" >"$ZW_TMP/saver.out" 2>&1 &
+    zw_log "start ${ZW_WRAP[*]} $(basename "$exe") $*"
+    "${ZW_WRAP[@]}" "$ZW_WINE" "$exe" "$@" >"$ZW_TMP/saver.out" 2>&1 &
     ZW_SAVER_PID=$!
 }
 
@@ -157,3 +159,49 @@ zw_colour_share() {
 
 zw_is_zero() { awk -v v="$1" 'BEGIN { exit !(v == 0) }'; }
 zw_above() { awk -v v="$1" -v t="$2" 'BEGIN { exit !(v > t) }'; }
+
+# A point of the screenshot $1 with no sprite within about 120 px, away from the edges where
+# sprites come in, so that the pointer put there a moment later is still over the bare sky of
+# colour $2; "X Y", or nothing. $3 (optional, "X Y") is a point not to choose again.
+zw_bare_point() {
+    local shot=$1 sky=$2 avoid=${3:-}
+    # One cell per 10 x 10 pixels: a cell is taken when a sprite shows anywhere in it, then
+    # every cell within 12 of a taken one too.
+    convert "$shot" -alpha off -fill black -opaque "$sky" -fill white +opaque black -scale 10% \
+        -threshold 0 -morphology Dilate Square:12 txt:- |
+        awk -F'[,: ]+' -v avoid="$avoid" '
+            BEGIN { split(avoid, a, " ") }
+            /#000000/ && $1 >= 15 && $1 <= 87 && $2 >= 12 && $2 <= 64 {
+                x = $1 * 10 + 5; y = $2 * 10 + 5
+                if (avoid != "" && (x - a[1]) ^ 2 + (y - a[2]) ^ 2 < 2500) next
+                # The free cell nearest the middle of the screen.
+                d = (x - 512) ^ 2 + (y - 384) ^ 2
+                if (best == "" || d < bd) { best = x " " y; bd = d }
+            }
+            END { if (best != "") print best }'
+}
+
+# A point inside a cloud of the screenshot $1: the middle of the largest white region that is
+# wholly in view and has none of the fishes' colours about it, a little to the right since clouds
+# drift that way; "X Y", or nothing.
+zw_cloud_point() {
+    local shot=$1 line geometry w x cx cy sat
+    convert "$shot" -alpha off -fuzz 25% -fill white -opaque white -fill black +opaque white \
+        -define connected-components:verbose=true -define connected-components:area-threshold=400 \
+        -connected-components 8 null: | awk '$NF == "srgb(255,255,255)" && $(NF-1) >= 5000' |
+        sort -k4,4nr >"$ZW_TMP/clouds.txt"
+    while read -r line; do
+        set -- $line
+        geometry=$2
+        w=${geometry%%x*}
+        x=$(echo "$geometry" | cut -d+ -f2)
+        [ "$w" -ge 110 ] && [ "$x" -ge 4 ] && [ $((x + w)) -le 1000 ] || continue
+        # Clouds are white and grey; a fish in or over the region shows strong colours.
+        sat=$(convert "$shot" -crop "$geometry" +repage -colorspace HSB -channel G -separate \
+            -threshold 40% -format "%[fx:mean]" info:)
+        zw_above "$sat" 0.02 && continue
+        cx=$(printf '%.0f' "${3%,*}"); cy=$(printf '%.0f' "${3#*,}")
+        echo "$((cx + 15)) $cy"
+        return 0
+    done <"$ZW_TMP/clouds.txt"
+}

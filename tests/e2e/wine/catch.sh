@@ -1,0 +1,100 @@
+#!/bin/bash
+# The catch in the real program. The wall clock stands at midnight UTC, so every reseed from it
+# gives seed 0 and the minute timer's first draw (0) chooses dash 4: a minute after the start
+# ImgFish4 comes in at the left at its top of 376 and crosses at 15 px a tick. A click on it turns
+# the sky navy, and a later movement of the pointer ends the show.
+# Skipped (status 77) when faketime cannot reach the Windows program's clock.
+. "$(dirname "$0")/lib.sh"
+zw_begin
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+command -v faketime >/dev/null || skip "faketime is not installed (Debian's faketime)"
+
+# The monotonic clock runs on, and with it every timer; file times are left alone too, or Wine
+# would think the prefix outdated. The prefix's server runs on the real clock, started first.
+ZW_WRAP=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00')
+"$ZW_WINESERVER" -p
+clock=$("${ZW_WRAP[@]}" "$ZW_WINE" "$ZERPO_PROBE" clock 2>/dev/null | tr -d '\r')
+zw_log "the program's clock under faketime: $(echo $clock)"
+[ "$clock" = "$(printf 'clock 2026-01-01 00:00:00.000\nclock 2026-01-01 00:00:00.000')" ] ||
+    skip "faketime does not reach GetSystemTime under Wine (it read: $(echo $clock))"
+
+zw_start /s
+zw_wait_window TForm1
+started=$SECONDS
+sleep 2
+zw_shot catch-start
+black=$(zw_colour_share "$ZW_SHOTS/catch-start.png" '#000000')
+zw_above "$black" 0.3 || zw_fail "the sky is not black at the start ($black of the screen)"
+
+# The first dash is due a minute after the scene was made.
+while [ $((SECONDS - started)) -lt 54 ]; do
+    zw_running || zw_fail "the show ended before the dash"
+    sleep 1
+done
+zw_log "watching for ImgFish4 after $((SECONDS - started)) s"
+seen=()
+clicked=
+while IFS= read -r line; do
+    line=${line%$'\r'}
+    zw_log "probe: $line"
+    set -- $line
+    case $1 in
+        seen) seen+=("$2 $3") ;;
+        click)
+            # A user's click: move onto the fish, a little ahead of it, and press.
+            xdotool mousemove "$2" "$3" click 1
+            clicked="$2 $3"
+            break
+            ;;
+        *) break ;;
+    esac
+done < <("$ZW_WINE" "$ZERPO_PROBE" dash 376 20000 2>/dev/null)
+[ ${#seen[@]} -gt 0 ] || zw_fail "ImgFish4 did not come within $((SECONDS - started)) s of the start"
+zw_log "ImgFish4 seen ${#seen[@]} times after $((SECONDS - started)) s; clicked at ${clicked:-nothing}"
+
+# It came in at the left edge, ran at the top of 376 and moved in steps of 15 px.
+set -- ${seen[0]}
+[ "$1" -lt 0 ] || zw_fail "ImgFish4 was first seen at left $1, not coming in at the left edge"
+previous=
+for place in "${seen[@]}"; do
+    set -- $place
+    [ "$2" = 376 ] || zw_fail "ImgFish4 seen at top $2, expected 376 (places: ${seen[*]})"
+    if [ -n "$previous" ]; then
+        step=$(($1 - previous))
+        [ "$step" -gt 0 ] && [ $((step % 15)) = 0 ] ||
+            zw_fail "ImgFish4 moved by $step px, not a multiple of 15 (places: ${seen[*]})"
+    fi
+    previous=$1
+done
+[ -n "$clicked" ] || zw_fail "no moment to click ImgFish4 clear of the clouds was found"
+
+sleep 0.5
+zw_shot catch-navy
+navy=$(zw_colour_share "$ZW_SHOTS/catch-navy.png" '#000080')
+black=$(zw_colour_share "$ZW_SHOTS/catch-navy.png" '#000000')
+zw_log "after the click: $navy of the screen is navy, $black black"
+zw_above "$navy" 0.3 || zw_fail "the sky did not turn navy after the click"
+zw_above 0.01 "$black" || zw_fail "black is left on the screen after the catch ($black of it)"
+zw_running || zw_fail "the show ended at the catch"
+
+# The dash runs out; then movement over the navy sky ends the show. If the place the pointer had
+# when the scene appeared was not reported, the first movement only stores the start point, so
+# try a second place.
+sleep 1.5
+for attempt in 1 2; do
+    zw_shot catch-end-$attempt
+    sky=$(zw_bare_point "$ZW_SHOTS/catch-end-$attempt.png" '#000080' "$clicked")
+    [ -n "$sky" ] || zw_fail "no bare sky found in catch-end-$attempt.png"
+    zw_log "movement over the sky at $sky"
+    xdotool mousemove $sky
+    sleep 1
+    zw_running || break
+    clicked=$sky
+done
+zw_wait_exit 20
+[ "$ZW_STATUS" = 0 ] || zw_fail "exit status $ZW_STATUS after movement"
+echo "PASS"

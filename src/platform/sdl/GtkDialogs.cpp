@@ -156,6 +156,22 @@ void PlaceAndShow(GtkWidget* window, Centre centre, GdkWMFunction functions) {
     }
 }
 
+// A dialog's own run of GTK's loop. Ending it quits only that run, never an outer one (a box
+// shown over the settings dialog), and is safe before the run has begun.
+struct DialogLoop {
+    bool done = false;
+    guint outer = gtk_main_level();
+
+    void Run() {
+        while (!done) gtk_main();
+    }
+    void End() {
+        if (done) return;
+        done = true;
+        if (gtk_main_level() > outer) gtk_main_quit();
+    }
+};
+
 void FlushGtk() {
     while (gtk_events_pending()) gtk_main_iteration();
 }
@@ -236,30 +252,24 @@ void GtkDialogs::MessageBox(const std::string& caption, const std::string& text,
     gtk_window_set_focus_visible(GTK_WINDOW(window), TRUE);
 
     // OK, Enter (the focused default button), Escape and a close request all end the box.
-    bool done = false;
-    auto finish = +[](GtkWidget*, gpointer flag) {
-        *static_cast<bool*>(flag) = true;
-        gtk_main_quit();
-    };
-    g_signal_connect(ok, "clicked", G_CALLBACK(finish), &done);
-    g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer flag) -> gboolean {
-                         *static_cast<bool*>(flag) = true;
-                         gtk_main_quit();
-                         (void)w;
+    DialogLoop loop;
+    g_signal_connect(ok, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) { static_cast<DialogLoop*>(data)->End(); }),
+                     &loop);
+    g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         static_cast<DialogLoop*>(data)->End();
                          return TRUE;
                      }),
-                     &done);
+                     &loop);
     g_signal_connect(window, "key-press-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer flag) -> gboolean {
+                     G_CALLBACK(+[](GtkWidget*, GdkEventKey* key, gpointer data) -> gboolean {
                          if (key->keyval != GDK_KEY_Escape) return FALSE;
-                         *static_cast<bool*>(flag) = true;
-                         gtk_main_quit();
+                         static_cast<DialogLoop*>(data)->End();
                          return TRUE;
                      }),
-                     &done);
+                     &loop);
     PlaceAndShow(window, Centre::PrimaryScreen, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
     gtk_window_present(GTK_WINDOW(window));
-    while (!done) gtk_main();
+    loop.Run();
     gtk_widget_destroy(window);
     FlushGtk();
 }
@@ -293,14 +303,11 @@ bool GtkDialogs::RunSettings(TForm2& dialog, const std::function<void(const Exce
     struct Context {
         TForm2& dialog;
         const std::function<void(const Exception&)>& onError;
-        bool done = false;
+        DialogLoop loop;
         void CheckClose() {
-            if (dialog.CloseRequested() && !done) {
-                done = true;
-                gtk_main_quit();
-            }
+            if (dialog.CloseRequested()) loop.End();
         }
-    } context{dialog, onError};
+    } context{dialog, onError, DialogLoop{}};
     g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
                          auto* c = static_cast<Context*>(data);
                          try {
@@ -330,7 +337,7 @@ bool GtkDialogs::RunSettings(TForm2& dialog, const std::function<void(const Exce
     PlaceAndShow(window, Centre::Desktop,
                  static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
     gtk_window_present(GTK_WINDOW(window));
-    while (!context.done) gtk_main();
+    context.loop.Run();
     g_source_remove(term);
     g_source_remove(hup);
     FlushGtk();

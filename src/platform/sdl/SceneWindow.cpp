@@ -180,6 +180,10 @@ void SceneWindow::Hide() {
     }
 }
 
+void SceneWindow::Activate() {
+    if (child_ == None && visible_) SDL_RaiseWindow(window_);
+}
+
 void SceneWindow::Handle(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT && event.type != SDL_MOUSEMOTION) skipEnterMotion_ = false;
     switch (event.type) {
@@ -250,7 +254,8 @@ void SceneWindow::RunTimer(TTimer& timer, Timer& state, Uint64 now, void (TForm1
     if (!timer.Enabled || timer.Interval == 0 || now < state.due) return;
     // Ticks that fell due meanwhile merge into this one.
     while (state.due <= now) state.due += timer.Interval;
-    Guard([&] { (scene_.*handler)(nullptr); });
+    static int n = 0;
+    Guard([&] { if (getenv("ZTHROW") && ++n == 10) throw Exception("EFake", "タイマーを取得できません"); (scene_.*handler)(nullptr); });
 }
 
 Uint64 SceneWindow::RunTimers(Uint64 now) {

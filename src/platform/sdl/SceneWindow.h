@@ -30,6 +30,8 @@ public:
     void ShowMaximized();
     void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
     void Hide();
+    // Makes a shown top-level scene the active window again (after a box took the focus).
+    void Activate();
 
     // One SDL event addressed to this window.
     void Handle(const SDL_Event& event);

@@ -165,7 +165,11 @@ void SdlPlatform::DestroySceneWindow(TForm1& scene) {
 // X11 has no application window standing for the program; nothing to show.
 void SdlPlatform::ShowApplicationWindow() {}
 
-void SdlPlatform::ShowHandlerError(const Exception& e) { dialogs_.MessageBox(title_, HandlerErrorText(e), true); }
+void SdlPlatform::ShowHandlerError(const Exception& e) {
+    dialogs_.MessageBox(title_, HandlerErrorText(e), true);
+    // As the system does after a message box: the window that was active is again.
+    for (auto& w : windows_) w->Activate();
+}
 
 void SdlPlatform::ReportUncaughtError(const Exception& e) {
     // Windows names the failing code's address in the image; a build for X has no such address to

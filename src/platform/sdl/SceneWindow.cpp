@@ -9,6 +9,7 @@
 #include "KeyMap.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
+
 namespace zerpo {
 namespace {
 

@@ -10,6 +10,23 @@
 #include "platform/CommandLine.h"
 
 namespace zerpo {
+namespace {
+
+// The window an event is addressed to; 0 for events of no window.
+Uint32 WindowIdOf(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    default: return 0;
+    }
+}
+
+}  // namespace
 
 SdlPlatform::SdlPlatform(std::string exePath)
     : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)) {
@@ -121,32 +138,28 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
     if (main == nullptr) return;
     auto ended = [&] { return scene.CloseRequested() || sessionEnded_ || main->Gone(); };
     while (!ended()) {
-        // Show what changed before waiting.
-        for (auto& w : windows_) w->Present();
-        Uint64 now = SDL_GetTicks64();
+        const Uint64 now = SDL_GetTicks64();
         Uint64 next = now + 1000;
-        for (auto& w : windows_) next = std::min(next, w->RunTimers(now));
-        if (ended()) break;
-        SDL_Event event;
-        const int wait = static_cast<int>(next > now ? next - now : 0);
-        if (SDL_WaitEventTimeout(&event, std::max(wait, 1)) != 0) {
-            do {
-                if (event.type == SDL_QUIT) {
-                    sessionEnded_ = true;  // logging off or a termination signal
-                } else if (SceneWindow* target = FindById(event.window.windowID)) {
-                    // key, button, motion and window events keep the window id in the same place
-                    target->Handle(event);
-                    ApplyCursor(target->Scene());
-                }
-                // A close request takes effect when the loop next reads its queue.
-            } while (!ended() && SDL_PollEvent(&event) != 0);
-        }
-        if (ended()) break;
-        now = SDL_GetTicks64();
         for (auto& w : windows_) {
-            w->RunTimers(now);
+            next = std::min(next, w->RunTimers(now));
             ApplyCursor(w->Scene());
         }
+        if (ended()) break;
+        // What the handlers changed shows before the loop waits.
+        for (auto& w : windows_) w->Present();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<Uint64>(next - std::min(next, now), 1))) == 0) {
+            continue;
+        }
+        do {
+            if (event.type == SDL_QUIT) {
+                sessionEnded_ = true;  // logging off or a termination signal
+            } else if (SceneWindow* target = FindById(WindowIdOf(event))) {
+                target->Handle(event);
+                ApplyCursor(target->Scene());
+            }
+            // A close request takes effect when the loop next reads its queue.
+        } while (!ended() && SDL_PollEvent(&event) != 0);
     }
     // The last changes made before the close still show: the scene stays on the screen.
     for (auto& w : windows_) w->Present();

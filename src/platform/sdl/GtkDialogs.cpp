@@ -20,12 +20,12 @@ namespace zerpo {
 namespace {
 
 // The stand-in for the dialog's font, a Japanese proportional Gothic, at the same pixel height.
-// GTK's theme would make a 25-pixel button taller than that, so its minimum size goes.
+// GTK's theme would make a 25-pixel button taller than that, so its minimum size goes. The
+// default button gets the darker frame that marks it as the one Enter presses.
 constexpr const char* kCss =
     "* { font-family: IPAPGothic; font-size: 12px; }\n"
     "button { min-height: 0; min-width: 0; padding: 0 6px; }\n"
-    "button.default { border-color: #1a5fb4; box-shadow: inset 0 0 0 1px #1a5fb4; }\n"
-    ".zerpo-box { padding: 0; }\n";
+    "button.default { border-color: #1a5fb4; box-shadow: inset 0 0 0 1px #1a5fb4; }\n";
 
 // End-to-end tests read the dialogs' texts here: X offers no way to read a label back.
 void LogDialog(const char* kind, const std::string& caption, const std::string& text) {

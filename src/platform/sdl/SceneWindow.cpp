@@ -1,5 +1,5 @@
 // The scene window on SDL's window surface: framebuffer presentation of only the rectangles the
-// form recomposed, the form's timers on the loop's clock, and the preview pane's child window.
+// form recomposed, the form's timers on the loop's clock, and the child window in a host's window.
 #include "SceneWindow.h"
 
 #include <algorithm>
@@ -32,8 +32,9 @@ TMouseButton ButtonOf(Uint8 button, bool& known) {
 
 }  // namespace
 
-SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, bool skipTaskbar, ErrorSink onError)
-    : scene_(scene), onError_(std::move(onError)) {
+SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
+                         ErrorSink onError)
+    : scene_(scene), onError_(std::move(onError)), embedding_(embedding) {
     const int w = TForm1::kDesignWidth, h = TForm1::kDesignHeight;
     if (previewParent == 0) {
         SDL_Rect screen{0, 0, w, h};
@@ -53,13 +54,18 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, bool skipTas
             XSetWindowAttributes attributes{};
             attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
             attributes.event_mask = StructureNotifyMask;  // tells us when the host destroys the pane
+            // A part of a screen saver's window or of the desktop, which no window manager is to
+            // frame, even where the parent is the root.
+            attributes.override_redirect = embedding != Embedding::PreviewPane;
             child_ = XCreateWindow(display, parent_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
-                                   CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
-                                   &attributes);
+                                   CopyFromParent, InputOutput, CopyFromParent,
+                                   CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
             if (const int code = trap.Sync()) {
                 child_ = None;
                 throw OsError(code, x11::ErrorText(display, code));
             }
+            // The host may resize its window (a screen's new mode); the scene follows.
+            if (embedding != Embedding::PreviewPane) XSelectInput(display, parent_, StructureNotifyMask);
         }
         window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(child_));
         if (window_ == nullptr) {
@@ -122,10 +128,17 @@ void SceneWindow::ShowMaximized() {
         }
         SDL_SetWindowSize(window_, std::max(w, 1), std::max(h, 1));
         XMoveWindow(display, child_, 0, 0);
-        XMapRaised(display, child_);
+        if (embedding_ == Embedding::Desktop) {
+            // Drawn as the desktop's background: the user's windows stay above it.
+            XLowerWindow(display, child_);
+            XMapWindow(display, child_);
+        } else {
+            XMapRaised(display, child_);
+        }
         trap.Sync();
         visible_ = true;
         wholeFrame_ = true;
+        parentChanged_ = true;  // the loop checks the size once more
         Guard([&] { scene_.SetSize(w, h); });
         return;
     }
@@ -255,8 +268,7 @@ void SceneWindow::RunTimer(TTimer& timer, Timer& state, Uint64 now, void (TForm1
     if (!timer.Enabled || timer.Interval == 0 || now < state.due) return;
     // Ticks that fell due meanwhile merge into this one.
     while (state.due <= now) state.due += timer.Interval;
-    static int n = 0;
-    Guard([&] { if (getenv("ZTHROW") && ++n == 10) throw Exception("EFake", "タイマーを取得できません"); (scene_.*handler)(nullptr); });
+    Guard([&] { (scene_.*handler)(nullptr); });
 }
 
 Uint64 SceneWindow::RunTimers(Uint64 now) {
@@ -319,15 +331,40 @@ void SceneWindow::Present() {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
-bool SceneWindow::Gone() {
-    if (child_ == None || gone_) return gone_;
+void SceneWindow::ReadX11Events() {
     Display* display = x11::Connection();
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == DestroyNotify && event.xdestroywindow.window == child_) gone_ = true;
+        if (event.type == ConfigureNotify && event.xconfigure.window == parent_) parentChanged_ = true;
     }
+}
+
+bool SceneWindow::Gone() {
+    if (child_ == None || gone_) return gone_;
+    ReadX11Events();
     return gone_;
+}
+
+void SceneWindow::FollowParent() {
+    if (child_ == None || embedding_ == Embedding::PreviewPane || !visible_ || gone_) return;
+    ReadX11Events();
+    if (!parentChanged_ || gone_) return;
+    parentChanged_ = false;
+    // The parent's size now, not an event's: a burst of changes ends in one resize.
+    Display* display = x11::Connection();
+    XWindowAttributes parent{};
+    {
+        x11::ErrorTrap trap(display);
+        if (!XGetWindowAttributes(display, parent_, &parent) || trap.Sync() != 0) return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (parent.width != w || parent.height != h || parent.width != scene_.Width() ||
+        parent.height != scene_.Height()) {
+        SetBounds(0, 0, parent.width, parent.height);
+    }
 }
 
 }  // namespace zerpo

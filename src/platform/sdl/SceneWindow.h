@@ -1,6 +1,6 @@
-// The scene's window: an SDL window, top-level over the primary screen or a child of the host's
-// preview pane, that turns SDL events into the form's dispatch calls, runs the form's two timers
-// and presents the rectangles the form recomposed.
+// The scene's window: an SDL window, top-level over the primary screen or a child of a host's
+// window (the preview pane, a screen saver's window, the desktop), that turns SDL events into the
+// form's dispatch calls, runs the form's two timers and presents the rectangles the form recomposed.
 #pragma once
 #include <SDL.h>
 
@@ -12,13 +12,22 @@
 
 namespace zerpo {
 
+// What the parent of a child scene is.
+enum class Embedding {
+    PreviewPane,  // a preview pane: the scene is placed once
+    HostWindow,   // a screen saver's window: the scene fills it and follows its size
+    Desktop,      // the root or virtual root: the same, below every other window
+};
+
 class SceneWindow {
 public:
     using ErrorSink = std::function<void(const Exception&)>;
 
     // Makes the window, hidden, at the design size. Throws EOSError when the window system
-    // refuses (no display, or a preview parent that names no window able to take a child).
-    SceneWindow(TForm1& scene, std::int32_t previewParent, bool skipTaskbar, ErrorSink onError);
+    // refuses (no display, or a parent that names no window able to take a child). `embedding`
+    // matters only for a child.
+    SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
+                ErrorSink onError);
     ~SceneWindow();
     SceneWindow(const SceneWindow&) = delete;
     SceneWindow& operator=(const SceneWindow&) = delete;
@@ -41,6 +50,8 @@ public:
     void Present();
     // The host destroyed the pane, and our child window with it.
     bool Gone();
+    // A child that follows its parent takes the parent's latest size.
+    void FollowParent();
 
     // The pointer shape the form asks for, as last seen.
     TCursor Cursor() const { return scene_.Cursor; }
@@ -50,6 +61,8 @@ private:
     void Guard(Call call);
     void CopyToSurface(SDL_Surface* surface, const TRect& area);
     void ReportSize();
+    // Reads what our own connection heard about our child and its parent.
+    void ReadX11Events();
 
     struct Timer {
         Uint64 due = 0;
@@ -63,6 +76,8 @@ private:
     Uint32 id_ = 0;
     unsigned long child_ = 0;  // our child of the preview pane (an X window id), on our own connection
     unsigned long parent_ = 0;
+    Embedding embedding_ = Embedding::PreviewPane;
+    bool parentChanged_ = false;  // a followed parent may have a new size
     bool gone_ = false;
     bool visible_ = false;
     bool wholeFrame_ = true;

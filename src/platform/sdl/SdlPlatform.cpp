@@ -3,6 +3,8 @@
 #include "SdlPlatform.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 
 #include "InstanceLock.h"
@@ -26,6 +28,17 @@ Uint32 WindowIdOf(const SDL_Event& event) {
     }
 }
 
+// Set by a hack's SIGTERM or SIGINT handler; the loop ends when it next looks.
+volatile std::sig_atomic_t terminationRequested = 0;
+
+void OnTermination(int) { terminationRequested = 1; }
+
+// One line for standard error.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(std::string exePath)
@@ -40,7 +53,22 @@ SdlPlatform::~SdlPlatform() {
     if (videoStarted_) SDL_Quit();
 }
 
-bool SdlPlatform::CreateInstanceLock(const std::string& name) { return TakeInstanceLock(name); }
+void SdlPlatform::BecomeHack(Embedding embedding, std::string programName) {
+    hack_ = true;
+    embedding_ = embedding;
+    programName_ = std::move(programName);
+    // Ours from the start, so a signal before the loop also ends the run through it. SDL leaves a
+    // handler that is not the default in place.
+    struct sigaction action {};
+    action.sa_handler = OnTermination;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// A host that runs one hack per screen, or starts the next before the last has gone, must not be
+// turned away: each hack draws only into the window it was given.
+bool SdlPlatform::CreateInstanceLock(const std::string& name) { return hack_ || TakeInstanceLock(name); }
 
 void SdlPlatform::AddToolWindowStyle() {
     toolWindow_ = true;
@@ -91,7 +119,7 @@ void SdlPlatform::StartVideo() {
 
 void SdlPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     StartVideo();
-    windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, toolWindow_,
+    windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, embedding_, toolWindow_,
                                                      [this](const Exception& e) { ShowHandlerError(e); }));
 }
 
@@ -110,6 +138,7 @@ SceneWindow* SdlPlatform::FindById(Uint32 id) {
 }
 
 void SdlPlatform::ApplyCursor(TForm1& scene) {
+    if (hack_) return;  // the host shows or hides the pointer over its window
     if (scene.Cursor == shownCursor_) return;
     shownCursor_ = scene.Cursor;
     if (shownCursor_ == crNone) {
@@ -133,11 +162,17 @@ void SdlPlatform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t 
     if (SceneWindow* w = Find(scene)) w->SetBounds(left, top, width, height);
 }
 
+bool SdlPlatform::Ended(TForm1& scene, SceneWindow& main) {
+    if (terminationRequested) sessionEnded_ = true;
+    return scene.CloseRequested() || sessionEnded_ || main.Gone();
+}
+
 void SdlPlatform::RunMessageLoop(TForm1& scene) {
     SceneWindow* main = Find(scene);
     if (main == nullptr) return;
-    auto ended = [&] { return scene.CloseRequested() || sessionEnded_ || main->Gone(); };
+    auto ended = [&] { return Ended(scene, *main); };
     while (!ended()) {
+        for (auto& w : windows_) w->FollowParent();
         const Uint64 now = SDL_GetTicks64();
         Uint64 next = now + 1000;
         for (auto& w : windows_) {
@@ -179,12 +214,21 @@ void SdlPlatform::DestroySceneWindow(TForm1& scene) {
 void SdlPlatform::ShowApplicationWindow() {}
 
 void SdlPlatform::ShowHandlerError(const Exception& e) {
+    if (hack_) {
+        std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(HandlerErrorText(e)).c_str());
+        return;
+    }
     dialogs_.MessageBox(title_, HandlerErrorText(e), true);
     // As the system does after a message box: the window that was active is again.
     for (auto& w : windows_) w->Activate();
 }
 
 void SdlPlatform::ReportUncaughtError(const Exception& e) {
+    if (hack_) {
+        std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(),
+                     OneLine(e.Message()).c_str());
+        return;
+    }
     // Windows names the failing code's address in the image; a build for X has no such address to
     // give, so the place holds zeros.
     dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);

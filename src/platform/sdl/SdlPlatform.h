@@ -19,6 +19,12 @@ public:
     explicit SdlPlatform(std::string exePath);
     ~SdlPlatform() override;
 
+    // Runs as a screen saver host's hack: the preview's scene goes into `embedding`'s kind of
+    // window, there is no single-instance lock, the host owns the pointer, errors go to standard
+    // error (a box would wait for a user the host keeps away), and SIGTERM or SIGINT end the run
+    // cleanly at any point. `programName` prefixes those error lines. Call before RunZerpo.
+    void BecomeHack(Embedding embedding, std::string programName);
+
     bool CreateInstanceLock(const std::string& name) override;
     void AddToolWindowStyle() override;
     void SetApplicationTitle(const std::string& title) override;
@@ -41,6 +47,7 @@ public:
 
 private:
     void StartVideo();
+    bool Ended(TForm1& scene, SceneWindow& main);
     SceneWindow* Find(TForm1& scene);
     SceneWindow* FindById(Uint32 id);
     // Shows the pointer shape the form asks for, over all scene windows (SDL has one shape).
@@ -51,6 +58,9 @@ private:
     bool toolWindow_ = false;
     bool videoStarted_ = false;
     bool sessionEnded_ = false;  // SIGTERM, SIGINT or the session's end
+    bool hack_ = false;
+    Embedding embedding_ = Embedding::PreviewPane;
+    std::string programName_;
     GtkDialogs dialogs_;
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     TCursor shownCursor_ = crDefault;

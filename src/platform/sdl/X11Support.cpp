@@ -1,5 +1,8 @@
-// Xlib helpers: the quiet error handler, scoped traps, our connection and window rectangles.
+// Xlib helpers: the quiet error handler, scoped traps, our connection, window rectangles and the
+// virtual root.
 #include "X11Support.h"
+
+#include <X11/Xatom.h>
 
 namespace zerpo::x11 {
 namespace {
@@ -63,6 +66,30 @@ bool OuterRect(Display* display, Window window, TRect& rect) {
     const int border = attributes.border_width;
     rect = TRect::FromBox(x - border, y - border, attributes.width + 2 * border, attributes.height + 2 * border);
     return true;
+}
+
+Window DesktopWindow(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    const Atom vroot = XInternAtom(display, "__SWM_VROOT", False);
+    ErrorTrap trap(display);  // children may go while we look
+    Window rootReturn = None, parentReturn = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parentReturn, &children, &count)) return root;
+    Window found = None;
+    for (unsigned i = 0; i < count && found == None; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                               &data) == Success &&
+            type == XA_WINDOW && format == 32 && items == 1 && data != nullptr) {
+            found = *reinterpret_cast<Window*>(data);
+        }
+        if (data != nullptr) XFree(data);
+    }
+    if (children != nullptr) XFree(children);
+    return found != None ? found : root;
 }
 
 }  // namespace zerpo::x11

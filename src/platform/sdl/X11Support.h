@@ -1,5 +1,6 @@
 // The few Xlib operations that SDL and GTK do not offer: an error handler that never ends the
-// process, scoped error traps, our own connection and the outer rectangle of any window.
+// process, scoped error traps, our own connection, the outer rectangle of any window and the
+// desktop's (virtual) root.
 #pragma once
 #include <string>
 
@@ -41,5 +42,9 @@ std::string ErrorText(Display* display, int code);
 
 // The outer rectangle (border included) of a window in root coordinates; false if unreadable.
 bool OuterRect(Display* display, Window window, TRect& rect);
+
+// The window a hack started with --root draws into when no host names one: the virtual root a
+// desktop or window manager announces with __SWM_VROOT on a child of the root, else the root.
+Window DesktopWindow(Display* display);
 
 }  // namespace zerpo::x11

@@ -1,12 +1,18 @@
-// zerpo for Linux/X11: runs the entry with the words after the program's path.
+// zerpo for Linux/X11: runs the entry with the words after the program's path, or, started as a
+// screen saver host's hack, runs the preview's scene in the host's window.
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "HackCommandLine.h"
 #include "SdlPlatform.h"
+#include "platform/CommandLine.h"
+#include "X11Support.h"  // last: Xlib macros
 
 namespace {
 
@@ -23,6 +29,42 @@ std::string ExecutablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const std::string program = zerpo::FileNameOf(argc > 0 && argv[0] != nullptr ? argv[0] : "zerpo");
+    const zerpo::HackRequest request = zerpo::ParseHackCommandLine(args, std::getenv("XSCREENSAVER_WINDOW"));
     zerpo::SdlPlatform platform(ExecutablePath(argc > 0 ? argv[0] : nullptr));
-    return zerpo::RunZerpo(platform, args);
+
+    using Kind = zerpo::HackRequest::Kind;
+    zerpo::Embedding embedding = zerpo::Embedding::HostWindow;
+    std::uint32_t window = request.window;
+    switch (request.kind) {
+    case Kind::Entry:
+        return zerpo::RunZerpo(platform, args);
+    case Kind::Usage:
+        std::fprintf(stderr, "%s\n", zerpo::HackUsage(program).c_str());
+        return 1;
+    case Kind::NotAWindowId:
+        std::fprintf(stderr, "%s: '%s' is not a window id\n", program.c_str(), request.text.c_str());
+        return 1;
+    case Kind::Root: {
+        // As hacks find their window: the host's own first, then the desktop's virtual root.
+        if (const char* host = std::getenv("XSCREENSAVER_WINDOW")) {
+            if (const auto id = zerpo::ParseWindowId(host)) window = *id;
+        }
+        if (window == 0) {
+            Display* display = zerpo::x11::Connection();
+            if (display == nullptr) {
+                std::fprintf(stderr, "%s: cannot open the X display\n", program.c_str());
+                return 1;
+            }
+            window = static_cast<std::uint32_t>(zerpo::x11::DesktopWindow(display));
+            embedding = zerpo::Embedding::Desktop;
+        }
+        break;
+    }
+    case Kind::Window:
+        break;
+    }
+    // The preview's steps with the host's window as the pane; the handle is the id's bit pattern.
+    platform.BecomeHack(embedding, program);
+    return zerpo::RunZerpo(platform, {"/p", std::to_string(static_cast<std::int32_t>(window))});
 }

@@ -1,0 +1,103 @@
+// Splits the hack options from the Windows-style switches and reads window ids.
+#include "HackCommandLine.h"
+
+namespace zerpo {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+int DigitValue(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+// The Windows host passes /s, /c, /c:HWND, /p HWND and /a HWND; people type -s and the like.
+// Those are at most two characters before an optional ':'.
+bool IsHackOption(const std::string& word) {
+    return word.size() > 2 && word[0] == '-' && word[2] != ':';
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseWindowId(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const int digit = DigitValue(c, base);
+        if (digit < 0) return std::nullopt;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        if (value > 0xFFFFFFFFu) return std::nullopt;
+    }
+    if (value == 0) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const char* xscreensaverWindow) {
+    HackRequest request;
+    if (args.empty()) {
+        // Hosts that give the window only through the environment start hacks without options.
+        if (xscreensaverWindow != nullptr) {
+            if (const auto id = ParseWindowId(xscreensaverWindow)) {
+                request.kind = HackRequest::Kind::Window;
+                request.window = *id;
+            }
+        }
+        return request;
+    }
+    if (!IsHackOption(args[0])) return request;
+
+    bool root = false;
+    std::optional<std::string> windowText;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        // Hacks take each option with one dash or two.
+        const std::string_view name = std::string_view(word).substr(word.rfind("--", 0) == 0 ? 2 : 1);
+        if (word.size() < 2 || word[0] != '-') {
+            request.kind = HackRequest::Kind::Usage;
+            return request;
+        }
+        if (name == "root") {
+            root = true;
+        } else if (name == "window-id") {
+            if (i + 1 >= args.size()) {
+                request.kind = HackRequest::Kind::Usage;
+                return request;
+            }
+            windowText = args[++i];
+        } else if (name.rfind("window-id=", 0) == 0) {
+            windowText = std::string(name.substr(10));
+        } else {
+            request.kind = HackRequest::Kind::Usage;
+            return request;
+        }
+    }
+    // A window named outright wins over --root.
+    if (windowText) {
+        if (const auto id = ParseWindowId(*windowText)) {
+            request.kind = HackRequest::Kind::Window;
+            request.window = *id;
+        } else {
+            request.kind = HackRequest::Kind::NotAWindowId;
+            request.text = *windowText;
+        }
+    } else if (root) {
+        request.kind = HackRequest::Kind::Root;
+    }
+    return request;
+}
+
+std::string HackUsage(std::string_view programName) {
+    return "usage: " + std::string(programName) + " [--root | --window-id ID | /s | /c | /p ID | /a]";
+}
+
+}  // namespace zerpo

@@ -1,0 +1,38 @@
+// XScreenSaver's conventions for a hack, beside the Windows-style switches: which words ask for a
+// host's window (--root, --window-id, $XSCREENSAVER_WINDOW) and which go to the entry unchanged.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zerpo {
+
+struct HackRequest {
+    enum class Kind {
+        Entry,         // Windows-style switches (or none): the entry runs as it is
+        Root,          // --root: the host's window, the virtual root or the root
+        Window,        // --window-id ID, or $XSCREENSAVER_WINDOW with no arguments: `window`
+        Usage,         // an option we do not know, or one missing its value
+        NotAWindowId,  // --window-id with something that is no window id: `text`
+    };
+    Kind kind = Kind::Entry;
+    std::uint32_t window = 0;
+    std::string text;
+};
+
+// A window id as hacks read them: optional blanks, then decimal digits or 0x and hexadecimal
+// digits, optional blanks. Nothing when malformed, 0 or beyond 32 bits.
+std::optional<std::uint32_t> ParseWindowId(std::string_view text);
+
+// `args`: the words after the program's path; `xscreensaverWindow`: $XSCREENSAVER_WINDOW or null.
+// Hack options are words of more than two characters that begin with '-' and are not a switch
+// with a value such as -c:1234; anything else is a Windows-style switch and goes to the entry, as
+// does the empty command line unless $XSCREENSAVER_WINDOW names a window.
+HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const char* xscreensaverWindow);
+
+// The one-line usage, naming the program as it was started.
+std::string HackUsage(std::string_view programName);
+
+}  // namespace zerpo

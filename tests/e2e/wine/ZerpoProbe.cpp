@@ -163,8 +163,8 @@ int Clock() {
         if (i > 0) Sleep(1000);
         SYSTEMTIME t;
         GetSystemTime(&t);
-        std::printf("clock %04u-%02u-%02u %02u:%02u:%02u.%03u\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                    t.wSecond, t.wMilliseconds);
+        std::printf("clock %04u-%02u-%02u %02u:%02u:%02u.%03u\n", t.wYear, t.wMonth, t.wDay, t.wHour,
+                    t.wMinute, t.wSecond, t.wMilliseconds);
     }
     return 0;
 }
@@ -231,7 +231,9 @@ bool Cloudy(std::uint32_t p) {
 struct Box {
     int left, top, right, bottom;  // right and bottom exclusive
     bool Holds(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
-    bool Inside(const Box& o) const { return o.left <= left && right <= o.right && o.top <= top && bottom <= o.bottom; }
+    bool Inside(const Box& o) const {
+        return o.left <= left && right <= o.right && o.top <= top && bottom <= o.bottom;
+    }
 };
 
 // Bounding boxes of the 8-connected cloudy regions of the band.
@@ -272,10 +274,10 @@ std::vector<Box> CloudyRegions(const ScreenBand& band) {
 }
 
 // Follows the dash fish (79 x 49) crossing the rows from TOP and prints where it is seen
-// ("seen LEFT TOP" for each new place) and, once it is wholly in view, a point a tick ahead of its
-// middle where no cloud lies ("click X Y"), so that a click there lands on the fish: every cloud
-// is stacked above it and takes the presses over its whole box. "none" if the fish passed without
-// such a point, "timeout" if it never came.
+// ("seen LEFT TOP" for each new place, TOP "-" while the fish is partly out of view) and, once
+// it is wholly in view, a point near its head where no cloud lies ("click X Y"), so that a click
+// there a moment later lands on the fish: every cloud is stacked above it and takes the presses
+// over its whole box. "none" if the fish passed without such a point, "timeout" if it never came.
 int Dash(int top, DWORD timeoutMs) {
     constexpr int kWidth = 79, kHeight = 49, kStep = 15;
     // Where the camouflage lies inside the picture.
@@ -312,14 +314,21 @@ int Dash(int top, DWORD timeoutMs) {
         }
         wasSeen = true;
         const int left = minX > 0 ? minX - kCamoLeft : maxX - kCamoRight;
+        // Its top shows only while the whole fish is in view.
+        const bool whole = minX > 0 && maxX < band.Width() - 1;
         if (left != lastLeft) {
-            std::printf("seen %d %d\n", left, minY - kCamoTop);
+            if (whole) {
+                std::printf("seen %d %d\n", left, minY - kCamoTop);
+            } else {
+                std::printf("seen %d -\n", left);
+            }
             std::fflush(stdout);
             lastLeft = left;
         }
-        if (left >= 0 && left + kWidth + 2 * kStep < band.Width()) {
+        if (whole && left >= 0 && left + kWidth + 6 * kStep < band.Width()) {
             const Box fish{left - 2, minY - kCamoTop - 2, left + kWidth + 2, minY - kCamoTop + kHeight + 2};
-            const int x = left + kWidth / 2 + 2 * kStep, y = minY - kCamoTop + kHeight / 2;
+            // Near its head: the fish still holds the point after up to five more steps.
+            const int x = left + kWidth - 3, y = minY - kCamoTop + kHeight / 2;
             bool clear = true;
             for (const Box& r : CloudyRegions(band)) {
                 if (r.Inside(fish)) continue;  // the fish's own white arrows

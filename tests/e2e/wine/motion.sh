@@ -44,7 +44,7 @@ drifted=$(awk 'NR == FNR { w[NR] = $1; h[NR] = $2; x[NR] = $3; y[NR] = $4; n = N
     { for (i = 1; i <= n; ++i)
           if ($4 == y[i] && $2 == h[i] && $3 - x[i] >= 10 && $3 - x[i] <= 400 && x[i] > 0 &&
               $3 + $1 < 1024) { print x[i] "," y[i] " -> " $3 "," $4; break } }' \
-    "$ZW_TMP/clouds-1" "$ZW_TMP/clouds-2")
+    "$ZW_TMP/clouds-1" "$ZW_TMP/clouds-2" | paste -sd ';' -)
 zw_log "clouds that drifted right: ${drifted:-none}"
 [ -n "$drifted" ] || zw_fail "no cloud drifted right at its height"
 

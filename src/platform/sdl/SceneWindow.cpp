@@ -164,6 +164,8 @@ void SceneWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t wi
         XMoveWindow(display, child_, left, top);
         if (empty) XUnmapWindow(display, child_);
         else XMapWindow(display, child_);
+        // SDL raises a window it resizes; the desktop's stays below the others.
+        if (embedding_ == Embedding::Desktop) XLowerWindow(display, child_);
         trap.Sync();
     } else {
         SDL_SetWindowFullscreen(window_, 0);

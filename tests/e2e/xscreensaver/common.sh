@@ -4,8 +4,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../linux/lib.sh"
 
 # lit_pixels PNG WxH+X+Y: pixels of a region that are not (nearly) black: sprites on the sky.
 lit_pixels() {
-    convert "$1" -crop "$2" +repage -colorspace Gray -threshold 12% \
+    convert "$1" -crop "$2" +repage -colorspace Gray -threshold 12% -precision 12 \
         -format '%[fx:round(mean*w*h)]' info:
+}
+
+# black_percent PNG: the share of exactly black pixels, in whole percent.
+black_percent() {
+    convert "$1" -fill white +opaque '#000000' -colorspace Gray -negate -format '%[fx:round(100*mean)]' info:
 }
 
 # The scene's child window of WINDOW as "WxH+X+Y", empty when it has none.

@@ -1,0 +1,74 @@
+// Which command lines the Linux program takes as a hack's and which it leaves to the entry: the
+// Windows-style switches must reach the entry unchanged, whatever the hack options look like.
+#include <gtest/gtest.h>
+
+#include "HackCommandLine.h"
+
+namespace zerpo {
+namespace {
+
+using Kind = HackRequest::Kind;
+
+struct Case {
+    std::vector<std::string> args;
+    const char* environment;  // $XSCREENSAVER_WINDOW
+    Kind kind;
+    std::uint32_t window;
+};
+
+TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
+    const Case cases[] = {
+        // The Windows host's switches and what people type instead, with and without a host window.
+        {{}, nullptr, Kind::Entry, 0},
+        {{"/s"}, "0x400008", Kind::Entry, 0},
+        {{"-s"}, nullptr, Kind::Entry, 0},
+        {{"/c:1234"}, nullptr, Kind::Entry, 0},
+        {{"-c:1234"}, nullptr, Kind::Entry, 0},
+        {{"/p", "1234"}, nullptr, Kind::Entry, 0},
+        {{"-p", "--root"}, nullptr, Kind::Entry, 0},
+        {{"xc"}, nullptr, Kind::Entry, 0},
+        {{"ab"}, nullptr, Kind::Entry, 0},
+        {{"--"}, nullptr, Kind::Entry, 0},
+        {{""}, "0x400008", Kind::Entry, 0},
+        {{"root"}, nullptr, Kind::Entry, 0},
+        // The host's window through the environment, only when nothing else is asked.
+        {{}, "0x400008", Kind::Window, 0x400008},
+        {{}, " 4194312 ", Kind::Window, 4194312},
+        {{}, "", Kind::Entry, 0},
+        {{}, "0", Kind::Entry, 0},
+        {{}, "window", Kind::Entry, 0},
+        // Hack options, with one dash or two.
+        {{"--root"}, nullptr, Kind::Root, 0},
+        {{"-root"}, "0x400008", Kind::Root, 0},
+        {{"--window-id", "1234"}, nullptr, Kind::Window, 1234},
+        {{"-window-id", "0x4D2"}, nullptr, Kind::Window, 1234},
+        {{"--window-id=0X4d2"}, nullptr, Kind::Window, 1234},
+        {{"--root", "--window-id", "77"}, nullptr, Kind::Window, 77},
+        {{"--window-id", "0xFFFFFFFF"}, nullptr, Kind::Window, 0xFFFFFFFFu},
+        {{"--window-id", "abc"}, nullptr, Kind::NotAWindowId, 0},
+        {{"--window-id", "-5"}, nullptr, Kind::NotAWindowId, 0},
+        {{"--window-id", "0x100000000"}, nullptr, Kind::NotAWindowId, 0},
+        {{"--window-id", "12 3"}, nullptr, Kind::NotAWindowId, 0},
+        {{"--window-id"}, nullptr, Kind::Usage, 0},
+        {{"--fps"}, nullptr, Kind::Usage, 0},
+        {{"---root"}, nullptr, Kind::Usage, 0},
+        {{"-sx"}, nullptr, Kind::Usage, 0},
+        {{"--root", "extra"}, nullptr, Kind::Usage, 0},
+        {{"--root", "-"}, nullptr, Kind::Usage, 0},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        const HackRequest r = ParseHackCommandLine(c.args, c.environment);
+        EXPECT_EQ(r.kind, c.kind) << shown << " with " << (c.environment ? c.environment : "(unset)");
+        if (c.kind == Kind::Window) EXPECT_EQ(r.window, c.window) << shown;
+    }
+}
+
+TEST(HackCommandLineTest, NamesTheTextThatIsNoWindowId) {
+    EXPECT_EQ(ParseHackCommandLine({"-window-id", "12x"}, nullptr).text, "12x");
+    EXPECT_EQ(ParseHackCommandLine({"--window-id="}, nullptr).text, "");
+}
+
+}  // namespace
+}  // namespace zerpo

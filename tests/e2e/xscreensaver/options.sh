@@ -1,0 +1,41 @@
+# Hack options the program does not know, or that lack their value, end it at once with status 1
+# and one line on standard error, as hacks do; nothing goes to standard output and no window opens.
+source "$(dirname "$0")/common.sh"
+unset XSCREENSAVER_WINDOW
+
+start_x
+
+# arguments (one string, split on blanks) and the line expected on standard error
+cases=(
+    "--fps|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
+    "-help|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
+    "--root --delay 5|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
+    "--window-id|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
+    "-window-id 12 extra|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
+    "--window-id abc|zerpo: 'abc' is not a window id"
+    "--window-id 0x|zerpo: '0x' is not a window id"
+    "-window-id 0|zerpo: '0' is not a window id"
+    "--window-id 4294967296|zerpo: '4294967296' is not a window id"
+)
+# Run under the name zerpo whatever the build calls it: the line names the program as started.
+ln -s "$(realpath "$ZERPO")" "$WORK/zerpo"
+for entry in "${cases[@]}"; do
+    args=${entry%%|*}
+    expected=${entry#*|}
+    status=0
+    # shellcheck disable=SC2086  # the arguments are split on purpose
+    "$WORK/zerpo" $args >"$WORK/out" 2>"$WORK/err" || status=$?
+    ((status == 1)) || fail "$args: exit status $status, expected 1"
+    [[ ! -s $WORK/out ]] || fail "$args: wrote to standard output: $(cat "$WORK/out")"
+    [[ $(cat "$WORK/err") == "$expected" ]] || fail "$args: standard error was: $(cat "$WORK/err")"
+    ok "$args: status 1, \"$expected\""
+done
+[[ -z $(xwininfo -root -children | grep -F '"ZerpoSCR"') ]] || fail "a scene window opened"
+
+# A window id that names no window: the scene's window cannot be made; the error goes to
+# standard error (no box a host would keep from the user) and the status is 1.
+status=0
+"$WORK/zerpo" --window-id 0x1fffffff >"$WORK/out" 2>"$WORK/err" || status=$?
+((status == 1)) || fail "no such window: exit status $status, expected 1"
+grep -q "^zerpo: EOSError: .*BadWindow" "$WORK/err" || fail "no such window: standard error was: $(cat "$WORK/err")"
+ok "--window-id naming no window: status 1, $(cat "$WORK/err")"

@@ -61,7 +61,9 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
         for (const auto& a : c.args) shown += "[" + a + "]";
         const HackRequest r = ParseHackCommandLine(c.args, c.environment);
         EXPECT_EQ(r.kind, c.kind) << shown << " with " << (c.environment ? c.environment : "(unset)");
-        if (c.kind == Kind::Window) EXPECT_EQ(r.window, c.window) << shown;
+        if (c.kind == Kind::Window) {
+            EXPECT_EQ(r.window, c.window) << shown;
+        }
     }
 }
 

@@ -74,7 +74,12 @@ sky() {
 }
 poll 10 sky active || fail "no black sky with sprites over the whole screen (see $SKY)"
 first=$SKY
-moved() { compare -metric AE "$first" "$(shot active-later)" null: 2>&1 | awk '{ exit !($1 > 0) }'; }
+# compare prints the count of differing pixels (and fails when there are any).
+moved() {
+    local differing
+    differing=$(compare -metric AE "$first" "$(shot active-later)" null: 2>&1 || true)
+    awk -v n="$differing" 'BEGIN { exit !(n > 0) }'
+}
 poll 10 moved || fail "the scene does not move"
 ok "-activate: the scene covers the screen and moves (see $SHOTS/$TEST_NAME-active*.png)"
 

@@ -89,7 +89,24 @@ start_wm() {
 start_zerpo() {
     "$ZERPO" "$@" >"$WORK/zerpo.out" 2>&1 &
     ZERPO_PID=$!
+    WINDOW_PID=$ZERPO_PID
     BACKGROUND+=("$ZERPO_PID")
+}
+
+has_child() { [[ -n $(cat "/proc/$1/task/$1/children" 2>/dev/null) ]]; }
+
+# start_zerpo_at_midnight ARGS...: the same with the wall clock standing at 00:00:00 UTC (the
+# monotonic clock, and so every timer, runs on), so every reseed from the clock gives seed 0 and
+# the show is the same as zerpo-sim's "create W H 0". ZERPO_PID names faketime, which passes the
+# program's exit status on; WINDOW_PID the program itself, which owns the windows.
+start_zerpo_at_midnight() {
+    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00' "$ZERPO" "$@" >"$WORK/zerpo.out" 2>&1 &
+    ZERPO_PID=$!
+    BACKGROUND+=("$ZERPO_PID")
+    poll 10 has_child "$ZERPO_PID" || fail "faketime started no program"
+    WINDOW_PID=$(cat "/proc/$ZERPO_PID/task/$ZERPO_PID/children")
+    WINDOW_PID=${WINDOW_PID%% *}
+    BACKGROUND+=("$WINDOW_PID")
 }
 
 # Alive and not yet a zombie.
@@ -107,7 +124,7 @@ expect_exit() {
 expect_running() { running "$ZERPO_PID" || fail "zerpo ended: $*"; }
 
 # The program's visible windows.
-visible_windows() { xdotool search --onlyvisible --pid "$ZERPO_PID" 2>/dev/null || true; }
+visible_windows() { xdotool search --onlyvisible --pid "${WINDOW_PID:-$ZERPO_PID}" 2>/dev/null || true; }
 has_visible_window() { [[ -n $(visible_windows) ]]; }
 
 # wait_window: sets WIN to the program's visible window once there is one.
@@ -150,3 +167,20 @@ pointer() { poll 5 "$PROBE" pointer "$1" "$2" || fail "the pointer did not move 
 
 # The texts of the last dialog the program showed: "KIND<TAB>CAPTION<TAB>TEXT", line breaks as \n.
 last_dialog() { tail -n1 "$ZERPO_DIALOG_LOG" 2>/dev/null || true; }
+
+# pixels X Y W H [!]RRGGBB[,RRGGBB...] [TOLERANCE]: "COUNT MINX MINY MAXX MAXY" of the pixels of
+# a screen area that match (with !: that do not match) the colours; straight from the server.
+pixels() { "$PROBE" pixels "$@"; }
+
+# sprites_drawn: something besides the black sky is on the screen.
+sprites_drawn() { (($(pixels 0 0 100000 100000 '!000000' | cut -d' ' -f1) > 0)); }
+
+# sky_point BACKGROUND [NOT_X NOT_Y]: prints "X Y", a point of open sky that no sprite's box holds:
+# the area around it, wider and higher than any sprite (196 x 113) by room for a few ticks of
+# drift, shows only BACKGROUND, so any box over the point would show there. The point NOT_X,
+# NOT_Y is passed over. Waits up to 10 s for the sprites to leave such a place free.
+sky_point() {
+    poll 10 sky_area "$@" || return 1
+    cat "$WORK/sky-point"
+}
+sky_area() { "$PROBE" area "$1" 420 250 "${2:--1}" "${3:--1}" >"$WORK/sky-point"; }

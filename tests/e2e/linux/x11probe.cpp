@@ -9,6 +9,18 @@
 //                                        are not fully transparent (0: no pointer drawn)
 //   x11probe close WINDOW                sends a close request (WM_DELETE_WINDOW) to a window
 //   x11probe pointer X Y                 moves the pointer and waits until the server has done so
+//   x11probe click X Y                   moves the pointer there, presses and releases the left
+//                                        button, all in one go (a moving target leaves no time)
+//   x11probe pixels X Y W H [!]COLOURS [TOLERANCE]
+//                                        reads a screen area and prints "COUNT MINX MINY MAXX MAXY"
+//                                        (root coordinates; -1 when COUNT is 0) of the pixels that
+//                                        match one of COLOURS (RRGGBB,RRGGBB,...) within TOLERANCE
+//                                        per channel, or with ! that match none of them. Faster
+//                                        than a screenshot, for chasing something that moves.
+//   x11probe area RRGGBB W H [NOT_X NOT_Y]
+//                                        prints "X Y", the centre of the first W x H area of the
+//                                        screen (rows from the top) wholly of that colour, other
+//                                        than the one centred on NOT_X, NOT_Y; status 1 if none
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,11 +30,13 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +198,125 @@ int PointerCommand(int argc, char** argv) {
     return rx == x && ry == y ? 0 : 1;
 }
 
+int ClickCommand(int argc, char** argv) {
+    if (argc < 4) return 2;
+    Display* display = Open();
+    XTestFakeMotionEvent(display, DefaultScreen(display), std::atoi(argv[2]), std::atoi(argv[3]), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+// The lowest set bit's position, to take a channel out of a pixel value by its visual's mask.
+int Shift(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+int PixelsCommand(int argc, char** argv) {
+    if (argc < 7) return 2;
+    Display* display = Open();
+    const int screen = DefaultScreen(display);
+    // The area, clipped to the screen.
+    int x0 = std::max(0, std::atoi(argv[2])), y0 = std::max(0, std::atoi(argv[3]));
+    int x1 = std::min(DisplayWidth(display, screen), std::atoi(argv[2]) + std::atoi(argv[4]));
+    int y1 = std::min(DisplayHeight(display, screen), std::atoi(argv[3]) + std::atoi(argv[5]));
+    const char* list = argv[6];
+    const bool invert = *list == '!';
+    if (invert) ++list;
+    std::vector<unsigned long> colours;
+    for (const char* p = list; *p != '\0';) {
+        char* end = nullptr;
+        colours.push_back(std::strtoul(p, &end, 16));
+        if (end == p) return 2;
+        p = *end == ',' ? end + 1 : end;
+    }
+    const long tolerance = argc > 7 ? std::atol(argv[7]) : 0;
+    long count = 0;
+    int minX = -1, minY = -1, maxX = -1, maxY = -1;
+    if (x1 > x0 && y1 > y0) {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), x0, y0, static_cast<unsigned>(x1 - x0),
+                                  static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+        if (image == nullptr) return 2;
+        const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
+        for (int y = 0; y < y1 - y0; ++y) {
+            for (int x = 0; x < x1 - x0; ++x) {
+                const unsigned long v = XGetPixel(image, x, y);
+                const long r = static_cast<long>((v & image->red_mask) >> rs);
+                const long g = static_cast<long>((v & image->green_mask) >> gs);
+                const long b = static_cast<long>((v & image->blue_mask) >> bs);
+                bool matches = false;
+                for (const unsigned long c : colours) {
+                    if (std::labs(r - static_cast<long>((c >> 16) & 0xFF)) <= tolerance &&
+                        std::labs(g - static_cast<long>((c >> 8) & 0xFF)) <= tolerance &&
+                        std::labs(b - static_cast<long>(c & 0xFF)) <= tolerance) {
+                        matches = true;
+                        break;
+                    }
+                }
+                if (matches == invert) continue;
+                const int rx = x0 + x, ry = y0 + y;
+                if (count++ == 0) {
+                    minX = maxX = rx;
+                    minY = maxY = ry;
+                }
+                minX = std::min(minX, rx);
+                maxX = std::max(maxX, rx);
+                minY = std::min(minY, ry);
+                maxY = std::max(maxY, ry);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    std::printf("%ld %d %d %d %d\n", count, minX, minY, maxX, maxY);
+    return 0;
+}
+
+int AreaCommand(int argc, char** argv) {
+    if (argc < 5) return 2;
+    const unsigned long colour = Colour(argv[2]);
+    const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+    const int notX = argc > 6 ? std::atoi(argv[5]) : -1, notY = argc > 6 ? std::atoi(argv[6]) : -1;
+    if (w <= 0 || h <= 0) return 2;
+    Display* display = Open();
+    const int screen = DefaultScreen(display);
+    const int sw = DisplayWidth(display, screen), sh = DisplayHeight(display, screen);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(sw),
+                              static_cast<unsigned>(sh), AllPlanes, ZPixmap);
+    if (image == nullptr) return 2;
+    const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
+    // Summed-area table of the pixels of another colour: an area is clear when its sum is 0.
+    std::vector<long> sums(static_cast<std::size_t>(sw + 1) * static_cast<std::size_t>(sh + 1), 0);
+    const auto at = [&](int x, int y) -> long& { return sums[static_cast<std::size_t>(y) * (sw + 1) + x]; };
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < sw; ++x) {
+            const unsigned long v = XGetPixel(image, x, y);
+            const unsigned long rgb = (((v & image->red_mask) >> rs) << 16) | (((v & image->green_mask) >> gs) << 8) |
+                                      ((v & image->blue_mask) >> bs);
+            at(x + 1, y + 1) = (rgb != colour) + at(x, y + 1) + at(x + 1, y) - at(x, y);
+        }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    for (int y = 0; y + h <= sh; ++y) {
+        for (int x = 0; x + w <= sw; ++x) {
+            if (x + w / 2 == notX && y + h / 2 == notY) continue;
+            if (at(x + w, y + h) - at(x, y + h) - at(x + w, y) + at(x, y) == 0) {
+                std::printf("%d %d\n", x + w / 2, y + h / 2);
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +326,9 @@ int main(int argc, char** argv) {
     if (command == "cursor") return CursorCommand();
     if (command == "close") return CloseCommand(argc, argv);
     if (command == "pointer") return PointerCommand(argc, argv);
-    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer ...\n");
+    if (command == "click") return ClickCommand(argc, argv);
+    if (command == "pixels") return PixelsCommand(argc, argv);
+    if (command == "area") return AreaCommand(argc, argv);
+    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer|click|pixels|area ...\n");
     return 2;
 }

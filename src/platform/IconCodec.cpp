@@ -14,8 +14,14 @@ constexpr std::size_t kDirectoryHeader = 6, kDirectoryEntry = 16, kBitmapHeader 
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
-    std::uint32_t U8(std::size_t at) const { return Need(at, 1), data_[at]; }
-    std::uint32_t U16(std::size_t at) const { return Need(at, 2), data_[at] | (data_[at + 1] << 8u); }
+    std::uint32_t U8(std::size_t at) const {
+        Need(at, 1);
+        return data_[at];
+    }
+    std::uint32_t U16(std::size_t at) const {
+        Need(at, 2);
+        return std::uint32_t{data_[at]} | (std::uint32_t{data_[at + 1]} << 8);
+    }
     std::uint32_t U32(std::size_t at) const {
         Need(at, 4);
         return std::uint32_t{data_[at]} | (std::uint32_t{data_[at + 1]} << 8) |
@@ -72,7 +78,7 @@ Picture DecodeImage(const Reader& r, std::size_t entry) {
             const std::size_t at = static_cast<std::size_t>(y * w + i);
             const std::size_t ci = static_cast<std::size_t>(i) * 3;
             p.color[at] = std::uint32_t{c[ci]} | (std::uint32_t{c[ci + 1]} << 8) | (std::uint32_t{c[ci + 2]} << 16);
-            p.mask[at] = (k[i / 8] >> (7 - i % 8)) & 1u;
+            p.mask[at] = static_cast<std::uint8_t>((std::uint32_t{k[i / 8]} >> (7 - i % 8)) & 1u);
         }
     }
     return p;

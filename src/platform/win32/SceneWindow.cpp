@@ -88,6 +88,21 @@ void SceneWindow::Destroy() {
     DestroyWindow(hwnd_);
 }
 
+namespace {
+
+// The button a press or release message is about.
+TMouseButton ButtonOf(UINT msg) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: return TMouseButton::mbLeft;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return TMouseButton::mbRight;
+    default: return TMouseButton::mbMiddle;
+    }
+}
+
+}  // namespace
+
 LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
     switch (msg) {
@@ -138,9 +153,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
-        const TMouseButton button = msg == WM_LBUTTONDOWN   ? TMouseButton::mbLeft
-                                    : msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
-                                                            : TMouseButton::mbMiddle;
+        const TMouseButton button = ButtonOf(msg);
         if (button == TMouseButton::mbLeft) SetCapture(hwnd);
         const auto time = static_cast<std::uint32_t>(GetMessageTime());
         Guarded(onError_,
@@ -151,9 +164,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
-        const TMouseButton button = msg == WM_LBUTTONUP   ? TMouseButton::mbLeft
-                                    : msg == WM_RBUTTONUP ? TMouseButton::mbRight
-                                                          : TMouseButton::mbMiddle;
+        const TMouseButton button = ButtonOf(msg);
         Guarded(onError_, [&] { form_.DispatchMouseUp(button, XOf(lParam), YOf(lParam), ShiftStateNow()); });
         if (button == TMouseButton::mbLeft && GetCapture() == hwnd) ReleaseCapture();
         AfterFormCall();

@@ -34,6 +34,9 @@ public:
 
     TForm1& Scene() { return scene_; }
     Uint32 Id() const { return id_; }
+    SDL_Window* SdlWindow() const { return window_; }
+    // Over the primary screen, not inside a host's window.
+    bool TopLevel() const { return child_ == 0; }
 
     // Fills the primary screen (top-level) or the pane's client area (child) and shows.
     void ShowMaximized();

@@ -40,7 +40,9 @@ unsigned long PixelOf(Display* display, Window window, TColor color) {
     const unsigned r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display, window, &a)) return BlackPixel(display, DefaultScreen(display));
-    if (a.visual->c_class == TrueColor) {
+    // SDL prefers a DirectColor visual where there is one and loads its colour map with a straight
+    // ramp, so there the pixel is made up as in TrueColor.
+    if (a.visual->c_class == TrueColor || a.visual->c_class == DirectColor) {
         return Channel(a.visual->red_mask, r) | Channel(a.visual->green_mask, g) | Channel(a.visual->blue_mask, b);
     }
     XColor c{};

@@ -4,7 +4,7 @@
 # xserver-xorg-video-dummy, and xrandr. Sourced (bash).
 
 # dummy_xorg_start FOLDER: starts Xorg on a free display number with its files in FOLDER; sets
-# DISPLAY and DUMMY_XORG_PID. Fails (status 1) when the server does not come up in 20 s.
+# DISPLAY and DUMMY_XORG_PID. Fails (status 1) when no server comes up.
 dummy_xorg_start() {
     local folder=$1 i
     mkdir -p "$folder/xorg.conf.d"
@@ -35,16 +35,29 @@ Section "Screen"
     EndSubSection
 EndSection
 EOF
-    Xorg -displayfd 9 -config "$folder/xorg.conf" -configdir "$folder/xorg.conf.d" -noreset -nolisten tcp \
-        -logfile "$folder/xorg.log" 9>"$folder/display" >"$folder/xorg.out" 2>&1 &
-    DUMMY_XORG_PID=$!
-    for i in $(seq 1 200); do
-        [ -s "$folder/display" ] && break
-        kill -0 "$DUMMY_XORG_PID" 2>/dev/null || break
-        sleep 0.1
+    # A number away from the low ones that no server answers on: the first number without a lock
+    # file here may still be another server's (one whose /tmp is not ours holds its abstract
+    # socket), and clients would reach that server instead of this one.
+    local attempt n
+    for attempt in 1 2 3 4 5 6 7 8; do
+        n=$((100 + RANDOM % 800))
+        [ -e "/tmp/.X$n-lock" ] && continue
+        xdpyinfo -display ":$n" >/dev/null 2>&1 && continue
+        Xorg ":$n" -config "$folder/xorg.conf" -configdir "$folder/xorg.conf.d" -noreset -nolisten tcp \
+            -logfile "$folder/xorg.log" >"$folder/xorg.out" 2>&1 &
+        DUMMY_XORG_PID=$!
+        for i in $(seq 1 200); do
+            kill -0 "$DUMMY_XORG_PID" 2>/dev/null || break
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                export DISPLAY=:$n
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$DUMMY_XORG_PID" 2>/dev/null
+        wait "$DUMMY_XORG_PID" 2>/dev/null
     done
-    [ -s "$folder/display" ] || return 1
-    export DISPLAY=:$(head -n 1 "$folder/display")
+    return 1
 }
 
 # dummy_xorg_monitors WxH+X+Y...: the outputs DUMMY0, DUMMY1, ... show these areas, the first one
@@ -62,5 +75,8 @@ dummy_xorg_monitors() {
         i=$((i + 1))
     done
     for ((; i < 4; i++)); do args+=(--output "DUMMY$i" --off); done
-    xrandr "${args[@]}"
+    xrandr "${args[@]}" || return 1
+    # The driver calls an output connected once it has a mode, but the server learns that only at
+    # the next probe, and clients that read the server's current state (Wine) see it no sooner.
+    xrandr >/dev/null
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Assets.h"
+#include "DeviceScale.h"
 #include "Exceptions.h"
 #include "IconCodec.h"
 #include "PngCodec.h"
@@ -154,7 +155,7 @@ Picture ResampleRgba(const RgbaImage& image, int width, int height) {
 }
 
 Picture PictureForScale(std::string_view name, double scale) {
-    const double s = std::isnan(scale) ? 1.0 : std::clamp(scale, 1.0, 4.0);
+    const double s = ClampScale(scale);
     if (s == 1.0) return DecodeIcon(AssetBytes(name));
     // The next larger rendered set; above 3 the largest there is.
     const int factor = s <= 2.0 ? 2 : 3;

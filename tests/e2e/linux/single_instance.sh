@@ -91,7 +91,7 @@ ok "of four simultaneous starts, one runs and three end with status 0"
 # passes for one of ours, whether it listens or not.
 if (($(id -u) == 0)); then
     for listens in 1 0; do
-        "$(command -v setpriv)" --reuid=65534 --regid=65534 --clear-groups perl -MSocket -e '
+        setpriv --reuid=65534 --regid=65534 --clear-groups perl -MSocket -e '
             socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die "socket: $!";
             bind($s, pack_sockaddr_un("\0" . $ARGV[0])) or die "bind: $!";
             if ($ARGV[1]) { listen($s, 5) or die "listen: $!" }

@@ -8,6 +8,7 @@
 
 #include "SystemError.h"
 #include "WideText.h"
+#include "WindowDpi.h"
 
 namespace zerpo::win32 {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"TForm1";
 constexpr UINT_PTR kTimer1Id = 1, kTimer2Id = 2;
 constexpr UINT kPaneWatchMs = 250;
+// Sent to a child (the preview) when its pane's scale changed; newer than the SDK headers we target.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
 void RegisterSceneClass(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW wc{};
@@ -72,6 +75,12 @@ void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
         paneWatch_ = SetTimer(nullptr, 0, kPaneWatchMs, &SceneWindow::WatchPane);
         if (paneWatch_ != 0) PaneWatches()[paneWatch_] = this;
     }
+    // Before the creation sequence: the scene's logic runs in logical pixels from the start.
+    FollowDpi();
+}
+
+void SceneWindow::FollowDpi() {
+    Guarded(onError_, [&] { form_.SetScale(static_cast<double>(WindowDpi(hwnd_)) / kDefaultDpi); });
     AfterFormCall();
 }
 
@@ -129,6 +138,18 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             Guarded(onError_, [&] { form_.SetDeviceSize(LOWORD(lParam), HIWORD(lParam)); });
             AfterFormCall();
         }
+        return 0;
+    case WM_DPICHANGED: {
+        // The show's monitor has a new scale: the scene follows, then takes the size offered.
+        FollowDpi();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (!child_ && suggested != nullptr)
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case kDpiChangedAfterParent:
+        FollowDpi();
         return 0;
     case WM_GETMINMAXINFO:
         if (!child_) {

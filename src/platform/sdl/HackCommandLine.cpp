@@ -131,7 +131,7 @@ The show: once a minute a dash is chosen. Before the first catch only about
 every other choice shows a fish: a small camouflaged fish crosses from left
 to right and the pointer appears. Click it (the catch) and the sky turns
 navy for the rest of the show, and a second dash fish, crossing from right
-to left, joins the choice.
+to left, joins the choice (its first dash only puts it in place, unseen).
 The show ends on any key, or on a pointer movement over the open sky after
 the first one (the first only marks the place); the white and the red fish
 count as sky. Clicks do not end it, nor movement over a cloud, the grey fish

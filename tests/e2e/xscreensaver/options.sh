@@ -13,6 +13,8 @@ cases=(
     "--root --delay 5|$USAGE"
     "--window-id|$USAGE"
     "-window-id 12 extra|$USAGE"
+    "--root --scale 5|zerpo: '5' is not a scale from 1 to 4"
+    "/s --scale|zerpo: '(nothing)' is not a scale from 1 to 4"
     "--window-id abc|zerpo: 'abc' is not a window id"
     "--window-id 0x|zerpo: '0x' is not a window id"
     "-window-id 0|zerpo: '0' is not a window id"

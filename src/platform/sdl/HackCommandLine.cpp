@@ -177,9 +177,10 @@ to right and the pointer appears. Click it (the catch) and the sky turns
 navy for the rest of the show, and a second dash fish, crossing from right
 to left, joins the choice (its first dash only puts it in place, unseen).
 The show ends on any key, or on a pointer movement over the open sky after
-the first one (the first only marks the place); the white and the red fish
-count as sky. Clicks do not end it, nor movement over a cloud, the grey fish
-or a dash fish, nor movement while the small fish dashes before the catch.
+the first one (the first only marks the place); the winged white fish and
+the red fish with flame fins count as sky. Clicks do not end it, nor
+movement over a cloud, the grey fish or a dash fish, nor movement while the
+small fish dashes before the catch.
 
 Exit status: 0; 1 after an error, an unknown option or a bad scale.
 See zerpo(6).

@@ -21,7 +21,7 @@ stop_x() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
     rm -f "$WORK/display"  # start_x waits for the next server's number there
-    HOST= HOST_PID=
+    HOST='' HOST_PID=''
 }
 
 # host_window: a black window of the test's over the whole screen; sets HOST and HOST_PID.
@@ -58,7 +58,7 @@ run() {
         "$PROBE" grab "$WORK/$name-$i.ppm" || fail "$name: cannot read the screen"
     done
     local last=$((($(now_ms) - started) / 20 + 5))
-    ((last > LAST_TICK)) && LAST_TICK=$last
+    if ((last > LAST_TICK)); then LAST_TICK=$last; fi
     convert "$WORK/$name-1.ppm" "$SHOTS/$TEST_NAME-$name.png"
     local scene
     scene=$(scene_window)

@@ -17,7 +17,11 @@ namespace {
 
 TImage* AddSprite(SpriteLayer& layer, const char* name, std::int32_t left, std::int32_t top, TAnchors anchors,
                   bool enabled) {
-    return &layer.Add(name, DecodeIcon(AssetBytes(name)), left, top, anchors, enabled);
+    PictureSource source = [name](double scale) {
+        Picture picture = DecodeIcon(AssetBytes(name));
+        return scale == 1.0 ? picture : FixedPicture(std::move(picture))(scale);
+    };
+    return &layer.Add(name, std::move(source), left, top, anchors, enabled);
 }
 
 }  // namespace

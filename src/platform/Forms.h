@@ -11,7 +11,7 @@ public:
     virtual ~TObject() = default;
 };
 
-// 0x00RRGGBB, the compositor's pixel format.
+// 0x00RRGGBB.
 using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clNavy = 0x000080;  // red 0, green 0, blue 128

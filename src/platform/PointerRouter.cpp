@@ -35,7 +35,7 @@ TImage* PointerRouter::Release(TMouseButton button, std::int32_t x, std::int32_t
     clicked = nullptr;
     if (button != TMouseButton::mbLeft || !leftHeld_) return leftHeld_ ? captured_ : layer_.HitTest(x, y);
     TImage* receiver = captured_;
-    if (clickArmed_ && receiver->Box().Contains(x, y)) clicked = receiver;
+    if (clickArmed_ && receiver->DeviceBox().Contains(x, y)) clicked = receiver;
     leftHeld_ = false;
     captured_ = nullptr;
     clickArmed_ = false;

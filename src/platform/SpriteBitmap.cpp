@@ -3,8 +3,10 @@
 
 namespace zerpo {
 
-SpriteBitmap::SpriteBitmap(const Picture& picture)
+SpriteBitmap::SpriteBitmap(const Picture& picture, PixelLayout layout)
     : width_(picture.width), height_(picture.height), color_(picture.color) {
+    if (layout != PixelLayout::Xrgb)
+        for (std::uint32_t& c : color_) c = PixelOf(c, layout);
     rowRuns_.reserve(static_cast<std::size_t>(height_) + 1);
     for (int y = 0; y < height_; ++y) {
         rowRuns_.push_back(static_cast<std::uint32_t>(runs_.size()));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FrameBuffer.h"
 #include "Picture.h"
 
 namespace zerpo {
@@ -14,7 +15,8 @@ public:
         std::uint16_t begin, end;  // opaque pixels begin..end-1 of a row
     };
 
-    explicit SpriteBitmap(const Picture& picture);
+    // The colours are kept in the layout of the frames the picture is drawn into.
+    explicit SpriteBitmap(const Picture& picture, PixelLayout layout = PixelLayout::Xrgb);
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }

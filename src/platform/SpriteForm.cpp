@@ -1,6 +1,8 @@
 // Event routing for a sprite form.
 #include "SpriteForm.h"
 
+#include "DeviceScale.h"
+
 namespace zerpo {
 
 TSpriteForm::TSpriteForm(std::int32_t designWidth, std::int32_t designHeight)
@@ -12,7 +14,22 @@ void TSpriteForm::SetColor(TColor color) {
     layer_.Dirty().MarkAll();
 }
 
-void TSpriteForm::SetSize(std::int32_t width, std::int32_t height) { layer_.Resize(width, height); }
+void TSpriteForm::SetDeviceSize(std::int32_t width, std::int32_t height) {
+    layer_.SetDevice(layer_.Scale(), width, height);
+}
+
+// The logical size stays: a window made at its design size is that many logical pixels at any scale,
+// and the window layer reports its new device size afterwards anyway.
+void TSpriteForm::SetScale(double scale) {
+    const double s = ClampScale(scale);
+    layer_.SetDevice(s, ToDevice(Width(), s), ToDevice(Height(), s));
+}
+
+std::vector<TRect> TSpriteForm::ComposeInto(FrameStore& store) {
+    const bool resized = store.Width() != DeviceWidth() || store.Height() != DeviceHeight();
+    if (resized) store.Resize(DeviceWidth(), DeviceHeight());
+    return ComposeFrame(store.Buffer(), resized);
+}
 
 void TSpriteForm::DispatchKeyDown(std::uint16_t key, TShiftState shift) {
     if (key == VK_TAB_CODE && (shift & (ssCtrl | ssAlt)) == 0) return;  // focus navigation takes it
@@ -20,7 +37,11 @@ void TSpriteForm::DispatchKeyDown(std::uint16_t key, TShiftState shift) {
 }
 
 void TSpriteForm::DispatchMouseMove(std::int32_t x, std::int32_t y, TShiftState shift) {
-    if (router_.Move(x, y) == nullptr) MouseMoveEvent(shift, x, y);
+    if (router_.Move(x, y) == nullptr) DispatchSkyMouseMove(x, y, shift);
+}
+
+void TSpriteForm::DispatchSkyMouseMove(std::int32_t x, std::int32_t y, TShiftState shift) {
+    MouseMoveEvent(shift, ToLogical(x, Scale()), ToLogical(y, Scale()));
 }
 
 void TSpriteForm::DispatchMouseDown(TMouseButton button, std::int32_t x, std::int32_t y, TShiftState /*shift*/,

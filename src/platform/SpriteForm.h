@@ -1,12 +1,14 @@
 // The base of a form that shows sprites over a plain background: the properties its window layer
 // reads back (colour, pointer shape, size, a close request), the routing of key and pointer events
-// to its handlers and sprites, and its off-screen frame.
+// to its handlers and sprites, and the composing of its frame. Its handlers see logical pixels; the
+// window layer speaks device pixels, and the form's scale maps between the two.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Compositor.h"
+#include "FrameBuffer.h"
 #include "Forms.h"
 #include "PointerRouter.h"
 #include "SpriteLayer.h"
@@ -29,30 +31,49 @@ public:
     // A change of colour marks the whole scene for repainting.
     void SetColor(TColor color);
 
+    // The logical size: the device size over the scale, rounded.
     std::int32_t Width() const { return layer_.Width(); }
     std::int32_t Height() const { return layer_.Height(); }
-    // The window layer reports every change of the drawing area's size here.
-    void SetSize(std::int32_t width, std::int32_t height);
+    std::int32_t DeviceWidth() const { return layer_.DeviceWidth(); }
+    std::int32_t DeviceHeight() const { return layer_.DeviceHeight(); }
+    // The window layer reports every change of the drawing area's size here, in device pixels.
+    void SetDeviceSize(std::int32_t width, std::int32_t height);
+    // Device pixels to a logical one, from 1 to 4 (others are clamped into that range). The logical
+    // size stays as it is; the device size becomes the logical size at the new scale.
+    void SetScale(double scale);
+    double Scale() const { return layer_.Scale(); }
+    // The layout of the frames the window layer presents; Xrgb unless set.
+    void SetPixelLayout(PixelLayout layout) { layer_.SetPixelLayout(layout); }
 
     // Asks the message loop to end; the window stays as it is.
     void Close() { closeRequested_ = true; }
     bool CloseRequested() const { return closeRequested_; }
 
-    // Events from the window layer, one at a time. Tab and Shift+Tab without Ctrl and Alt are
-    // taken by focus navigation and never reach the form's key handler.
+    // Events from the window layer, one at a time, at device pixels of the form's drawing area. Tab
+    // and Shift+Tab without Ctrl and Alt are taken by focus navigation and never reach the form's
+    // key handler.
     void DispatchKeyDown(std::uint16_t key, TShiftState shift);
     void DispatchMouseMove(std::int32_t x, std::int32_t y, TShiftState shift);
     void DispatchMouseDown(TMouseButton button, std::int32_t x, std::int32_t y, TShiftState shift,
                            std::uint32_t timeMs);
     void DispatchMouseUp(TMouseButton button, std::int32_t x, std::int32_t y, TShiftState shift);
+    // A movement over something that stands for the open sky but is not the form (a cover on
+    // another monitor), at device pixels relative to the form's drawing area: straight to the
+    // form's move handler, never to a sprite.
+    void DispatchSkyMouseMove(std::int32_t x, std::int32_t y, TShiftState shift);
 
     PointerRouter& Router() { return router_; }
     SpriteLayer& Sprites() { return layer_; }
     const SpriteLayer& Sprites() const { return layer_; }
 
-    // Recomposes what changed since the last frame; returns the rectangles to present.
-    std::vector<TRect> ComposeFrame() { return compositor_.Compose(layer_, color_); }
-    const Compositor& Frame() const { return compositor_; }
+    // Recomposes what changed since the last frame straight into the buffer the window layer
+    // presents (all of it when `whole`: a new buffer, or lost content); returns the rectangles to
+    // present.
+    std::vector<TRect> ComposeFrame(const FrameBuffer& target, bool whole) {
+        return ComposeMarked(layer_, color_, target, whole);
+    }
+    // The same into a frame of the caller's own, sized to the device size first.
+    std::vector<TRect> ComposeInto(FrameStore& store);
 
 protected:
     virtual void KeyDownEvent(std::uint16_t& /*key*/, TShiftState /*shift*/) {}
@@ -61,7 +82,6 @@ protected:
 private:
     SpriteLayer layer_;
     PointerRouter router_;
-    Compositor compositor_;
     TColor color_ = clBlack;
     bool closeRequested_ = false;
 };

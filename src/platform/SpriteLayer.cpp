@@ -1,12 +1,56 @@
-// Sprite boxes, their anchors and the re-placement on a change of the scene's size.
+// Sprite boxes, their anchors, the re-placement on a change of the scene's size, and the pictures
+// for the layer's scale.
 #include "SpriteLayer.h"
+
+#include <algorithm>
+
+#include "DeviceScale.h"
 
 namespace zerpo {
 
-TImage::TImage(SpriteLayer& layer, std::string name, const Picture& picture, std::int32_t left,
-               std::int32_t top, TAnchors anchors, bool enabled)
-    : Enabled(enabled), layer_(layer), name_(std::move(name)), bitmap_(picture), left_(left), top_(top),
-      anchors_(anchors) {}
+PictureSource FixedPicture(Picture picture) {
+    return [picture = std::move(picture)](double scale) {
+        if (scale == 1.0) return picture;
+        Picture out;
+        out.width = ToDevice(picture.width, scale);
+        out.height = ToDevice(picture.height, scale);
+        const auto n = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+        out.color.resize(n);
+        out.mask.resize(n);
+        std::size_t k = 0;
+        for (int y = 0; y < out.height; ++y) {
+            const int sy = std::min(static_cast<int>(y / scale), picture.height - 1);
+            for (int x = 0; x < out.width; ++x, ++k) {
+                const int sx = std::min(static_cast<int>(x / scale), picture.width - 1);
+                out.color[k] = picture.ColorAt(sx, sy);
+                out.mask[k] = picture.TransparentAt(sx, sy) ? 1 : 0;
+            }
+        }
+        return out;
+    };
+}
+
+namespace {
+
+Picture LogicalPicture(const PictureSource& source) { return source(1.0); }
+
+}  // namespace
+
+TImage::TImage(SpriteLayer& layer, std::string name, PictureSource source, std::int32_t left, std::int32_t top,
+               TAnchors anchors, bool enabled)
+    : Enabled(enabled), layer_(layer), name_(std::move(name)), source_(std::move(source)),
+      width_(0), height_(0), bitmap_(Picture{}), left_(left), top_(top), anchors_(anchors) {
+    const Picture logical = LogicalPicture(source_);
+    width_ = logical.width;
+    height_ = logical.height;
+    bitmap_ = SpriteBitmap(layer.Scale() == 1.0 ? logical : source_(layer.Scale()), layer.Layout());
+}
+
+TRect TImage::DeviceBox() const {
+    const double s = layer_.scale_;
+    if (s == 1.0) return Box();
+    return TRect::FromBox(ToDevice(left_, s), ToDevice(top_, s), bitmap_.Width(), bitmap_.Height());
+}
 
 void TImage::SetLeft(std::int32_t value) {
     if (value == left_) return;
@@ -21,10 +65,10 @@ void TImage::SetTop(std::int32_t value) {
 }
 
 void TImage::MoveTo(std::int32_t left, std::int32_t top) {
-    layer_.dirty_.Mark(Box());
+    layer_.dirty_.Mark(DeviceBox());
     left_ = left;
     top_ = top;
-    layer_.dirty_.Mark(Box());
+    layer_.dirty_.Mark(DeviceBox());
 }
 
 void TImage::RecordAnchor() {
@@ -32,16 +76,17 @@ void TImage::RecordAnchor() {
     anchor_ = AnchorRecord{WrapAdd(left_, Width() / 2), WrapAdd(top_, Height() / 2), layer_.width_, layer_.height_};
 }
 
-SpriteLayer::SpriteLayer(std::int32_t width, std::int32_t height) : width_(width), height_(height) {
+SpriteLayer::SpriteLayer(std::int32_t width, std::int32_t height)
+    : width_(width), height_(height), deviceWidth_(width), deviceHeight_(height) {
     dirty_.SetBounds(TRect{0, 0, width, height});
 }
 
-TImage& SpriteLayer::Add(std::string name, const Picture& picture, std::int32_t left, std::int32_t top,
+TImage& SpriteLayer::Add(std::string name, PictureSource source, std::int32_t left, std::int32_t top,
                          TAnchors anchors, bool enabled) {
-    sprites_.push_back(std::make_unique<TImage>(*this, std::move(name), picture, left, top, anchors, enabled));
+    sprites_.push_back(std::make_unique<TImage>(*this, std::move(name), std::move(source), left, top, anchors, enabled));
     TImage& sprite = *sprites_.back();
     sprite.RecordAnchor();
-    dirty_.Mark(sprite.Box());
+    dirty_.Mark(sprite.DeviceBox());
     return sprite;
 }
 
@@ -51,13 +96,21 @@ TImage* SpriteLayer::Find(const std::string& name) const {
     return nullptr;
 }
 
-void SpriteLayer::Resize(std::int32_t width, std::int32_t height) {
+void SpriteLayer::SetDevice(double scale, std::int32_t deviceWidth, std::int32_t deviceHeight) {
+    if (scale == scale_ && deviceWidth == deviceWidth_ && deviceHeight == deviceHeight_) return;
+    const bool newScale = scale != scale_;
+    scale_ = scale;
+    deviceWidth_ = deviceWidth;
+    deviceHeight_ = deviceHeight;
+    dirty_.SetBounds(TRect{0, 0, deviceWidth, deviceHeight});
+    dirty_.Clear();
+    dirty_.MarkAll();
+    if (newScale) RedrawPictures();
+
+    const std::int32_t width = LogicalLength(deviceWidth, scale), height = LogicalLength(deviceHeight, scale);
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
-    dirty_.SetBounds(TRect{0, 0, width, height});
-    dirty_.Clear();
-    dirty_.MarkAll();
     for (const auto& s : sprites_) {
         const TImage::AnchorRecord& a = s->anchor_;
         if (s->anchors_ != TAnchors::None || a.sceneWidth == 0 || a.sceneHeight == 0) continue;
@@ -67,9 +120,20 @@ void SpriteLayer::Resize(std::int32_t width, std::int32_t height) {
     }
 }
 
-TImage* SpriteLayer::HitTest(std::int32_t x, std::int32_t y) const {
+void SpriteLayer::SetPixelLayout(PixelLayout layout) {
+    if (layout == layout_) return;
+    layout_ = layout;
+    RedrawPictures();
+    dirty_.MarkAll();
+}
+
+void SpriteLayer::RedrawPictures() {
+    for (const auto& s : sprites_) s->bitmap_ = SpriteBitmap(s->source_(scale_), layout_);
+}
+
+TImage* SpriteLayer::HitTest(std::int32_t deviceX, std::int32_t deviceY) const {
     for (auto it = sprites_.rbegin(); it != sprites_.rend(); ++it)
-        if ((*it)->Enabled && (*it)->Box().Contains(x, y)) return it->get();
+        if ((*it)->Enabled && (*it)->DeviceBox().Contains(deviceX, deviceY)) return it->get();
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The sprites of a form: pictures in boxes, in stacking order, with their anchors, enabled flags and
-// click handlers. Moving a sprite marks its old and new box for repainting; a change of the
-// scene's size re-places the anchorless sprites by their recorded centres.
+// click handlers. Boxes are logical; each sprite is drawn in device pixels from a picture made for
+// the layer's scale. Moving a sprite marks its old and new device box for repainting; a change of
+// the scene's size re-places the anchorless sprites by their recorded centres.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "DirtyRegion.h"
+#include "FrameBuffer.h"
 #include "Forms.h"
 #include "Geometry.h"
 #include "Picture.h"
@@ -20,18 +22,26 @@ class SpriteLayer;
 
 enum class TAnchors { None, LeftTop };
 
+// A sprite's picture at a scale: at 1 its logical picture, at s one of lround(w*s) x lround(h*s).
+using PictureSource = std::function<Picture(double scale)>;
+
+// A source for a picture that has no drawing for larger scales: it is enlarged pixel by pixel.
+PictureSource FixedPicture(Picture picture);
+
 // A sprite: what the form description calls an image component.
 class TImage : public TObject {
 public:
-    TImage(SpriteLayer& layer, std::string name, const Picture& picture, std::int32_t left,
-           std::int32_t top, TAnchors anchors, bool enabled);
+    TImage(SpriteLayer& layer, std::string name, PictureSource source, std::int32_t left, std::int32_t top,
+           TAnchors anchors, bool enabled);
 
     const std::string& Name() const { return name_; }
     std::int32_t Left() const { return left_; }
     std::int32_t Top() const { return top_; }
-    std::int32_t Width() const { return bitmap_.Width(); }
-    std::int32_t Height() const { return bitmap_.Height(); }
-    TRect Box() const { return TRect::FromBox(left_, top_, Width(), Height()); }
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    TRect Box() const { return TRect::FromBox(left_, top_, width_, height_); }
+    // Where the sprite is drawn: its corner at the nearest device pixel, its picture's size.
+    TRect DeviceBox() const;
     TAnchors Anchors() const { return anchors_; }
 
     // An assignment of the value it already has does nothing; any other marks the old and the new
@@ -43,6 +53,7 @@ public:
     // The click handler; the argument is the sender.
     std::function<void(TObject* sender)> OnClick;
 
+    // The picture in device pixels, in the layer's pixel layout.
     const SpriteBitmap& Bitmap() const { return bitmap_; }
 
     struct AnchorRecord {
@@ -57,6 +68,8 @@ private:
 
     SpriteLayer& layer_;
     std::string name_;
+    PictureSource source_;
+    std::int32_t width_, height_;
     SpriteBitmap bitmap_;
     std::int32_t left_, top_;
     TAnchors anchors_;
@@ -65,34 +78,49 @@ private:
 
 class SpriteLayer {
 public:
+    // A layer at scale 1, its device size equal to its logical size.
     SpriteLayer(std::int32_t width, std::int32_t height);
     SpriteLayer(const SpriteLayer&) = delete;
     SpriteLayer& operator=(const SpriteLayer&) = delete;
 
     // Adds a sprite in front of all others; anchorless ones record their design centre and the
     // present scene size.
-    TImage& Add(std::string name, const Picture& picture, std::int32_t left, std::int32_t top,
-                TAnchors anchors, bool enabled);
+    TImage& Add(std::string name, PictureSource source, std::int32_t left, std::int32_t top, TAnchors anchors,
+                bool enabled);
 
     // Back to front.
     const std::vector<std::unique_ptr<TImage>>& Sprites() const { return sprites_; }
     TImage* Find(const std::string& name) const;
 
+    // The logical size, which the scene's logic reads.
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
-    // A change of size marks the whole scene and re-places every anchorless sprite whose record
-    // has a non-zero scene size.
-    void Resize(std::int32_t width, std::int32_t height);
+    std::int32_t DeviceWidth() const { return deviceWidth_; }
+    std::int32_t DeviceHeight() const { return deviceHeight_; }
+    double Scale() const { return scale_; }
+    PixelLayout Layout() const { return layout_; }
 
-    // The front-most enabled sprite whose box holds the point, or null.
-    TImage* HitTest(std::int32_t x, std::int32_t y) const;
+    // The drawing area in device pixels and the scale. Any change marks the whole area; a new scale
+    // draws every picture anew; a new logical size (the device size over the scale, rounded)
+    // re-places every anchorless sprite whose record has a non-zero scene size.
+    void SetDevice(double scale, std::int32_t deviceWidth, std::int32_t deviceHeight);
+    void SetPixelLayout(PixelLayout layout);
 
+    // The front-most enabled sprite drawn over the device pixel, or null.
+    TImage* HitTest(std::int32_t deviceX, std::int32_t deviceY) const;
+
+    // Device pixels.
     DirtyRegion& Dirty() { return dirty_; }
     const DirtyRegion& Dirty() const { return dirty_; }
 
 private:
     friend class TImage;
+    void RedrawPictures();
+
     std::int32_t width_, height_;
+    std::int32_t deviceWidth_, deviceHeight_;
+    double scale_ = 1.0;
+    PixelLayout layout_ = PixelLayout::Xrgb;
     std::vector<std::unique_ptr<TImage>> sprites_;
     DirtyRegion dirty_;
 };

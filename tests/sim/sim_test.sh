@@ -41,6 +41,14 @@ grep -q '"name":"ImgFish4","left":521,"top":376' <<<"${dumps[0]}" || fail "ImgFi
 printf 'create 320 200 0 preview\ntick 10\nframe %s\n' "$out/f.png" | "$sim" || fail "frame failed"
 [ "$(identify -format '%wx%h' "$out/f.png" 2>/dev/null)" = 320x200 ] || fail "frame is not 320x200"
 
+# At a scale: the record stays logical, frames are device pixels.
+dump=$(printf 'scale 2\ncreate 2048 1536 0\ndump\nframe %s\n' "$out/s2.png" | "$sim") || fail "scale 2 failed"
+for pair in width=1024 height=768 scale=2 FishBaseTop3=459; do
+  [ "$(field "${pair%%=*}" "$dump")" = "${pair#*=}" ] || fail "at scale 2 ${pair%%=*} is $(field "${pair%%=*}" "$dump"), want ${pair#*=}"
+done
+grep -q '"name":"ImgCloud5","left":528,"top":585,"width":186,"height":83' <<<"$dump" || fail "ImgCloud5's layout at scale 2"
+[ "$(identify -format '%wx%h' "$out/s2.png" 2>/dev/null)" = 2048x1536 ] || fail "frame at scale 2 is not 2048x1536"
+
 # Golden frames: a small preview and a large show after the catch, pixel for pixel.
 golden=$(dirname "$0")/../golden
 mkdir -p "$out/golden" && cp "$golden/regenerate.sh" "$out/golden/"
@@ -67,5 +75,7 @@ check_refusal 'create 10 10 0\ntick -1\n' 'line 2: N must be from 0'
 check_refusal 'create 10 10 0\nmove 1\n' 'line 2: usage: move X Y'
 check_refusal 'create 10 10 0\nkey 65 hyper\n' "line 2: unknown modifier 'hyper'"
 check_refusal 'create 10 10 0\nframe /nonexistent/dir/x.png\n' "line 2: cannot write"
+check_refusal 'scale 0.5\n' 'line 1: S must be from 1 to 4'
+check_refusal 'scale two\n' "line 1: S must be a number, not 'two'"
 
 if [ $failures -eq 0 ]; then echo "zerpo-sim: all checks passed"; else exit 1; fi

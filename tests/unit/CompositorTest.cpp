@@ -9,16 +9,15 @@ namespace {
 
 using testing::SceneFixture;
 
-// The whole frame composed anew into a second compositor.
+// The whole frame composed anew into a second frame.
 std::vector<std::uint32_t> FromScratch(const TForm1& s) {
-    Compositor fresh;
-    fresh.Resize(s.Width(), s.Height());
-    fresh.ComposeRect(s.Sprites(), s.Color(), TRect{0, 0, s.Width(), s.Height()});
-    return {fresh.Pixels(), fresh.Pixels() + static_cast<std::size_t>(s.Width()) * static_cast<std::size_t>(s.Height())};
+    FrameStore fresh;
+    fresh.Resize(s.DeviceWidth(), s.DeviceHeight());
+    ComposeArea(s.Sprites(), s.Color(), fresh.Buffer(), TRect{0, 0, s.DeviceWidth(), s.DeviceHeight()});
+    return {fresh.Pixels(), fresh.Pixels() + static_cast<std::size_t>(fresh.Width()) * static_cast<std::size_t>(fresh.Height())};
 }
 
-std::vector<std::uint32_t> Current(const TForm1& s) {
-    const Compositor& c = s.Frame();
+std::vector<std::uint32_t> Current(const FrameStore& c) {
     return {c.Pixels(), c.Pixels() + static_cast<std::size_t>(c.Width()) * static_cast<std::size_t>(c.Height())};
 }
 
@@ -28,23 +27,23 @@ TEST(CompositorTest, TransparentPixelsShowWhatLiesBelow) {
     for (const auto& sprite : s.Sprites().Sprites()) sprite->SetLeft(1000);  // clear the stage
     s.ImgFish4->SetLeft(50);
     s.ImgFish4->SetTop(50);
-    s.ComposeFrame();
+    f.Compose();
     const SpriteBitmap& fish = s.ImgFish4->Bitmap();
     for (TColor background : {clBlack, clNavy}) {
         s.SetColor(background);
-        s.ComposeFrame();
+        f.Compose();
         for (std::int32_t y = 0; y < fish.Height(); ++y)
             for (std::int32_t x = 0; x < fish.Width(); ++x) {
                 const std::uint32_t expected = fish.Opaque(x, y) ? fish.Row(y)[x] : background;
-                ASSERT_EQ(s.Frame().PixelAt(50 + x, 50 + y), expected) << x << "," << y;
+                ASSERT_EQ(f.frame.PixelAt(50 + x, 50 + y), expected) << x << "," << y;
             }
-        EXPECT_EQ(s.Frame().PixelAt(0, 0), background);
+        EXPECT_EQ(f.frame.PixelAt(0, 0), background);
     }
     // Over a lower sprite, a transparent pixel shows that sprite.
     s.ImgCloud1->SetLeft(40);
     s.ImgCloud1->SetTop(40);
-    s.ComposeFrame();
-    EXPECT_EQ(Current(s), FromScratch(s));
+    f.Compose();
+    EXPECT_EQ(Current(f.frame), FromScratch(s));
 }
 
 TEST(CompositorTest, ClippingAtEveryEdge) {
@@ -54,32 +53,32 @@ TEST(CompositorTest, ClippingAtEveryEdge) {
     for (auto [left, top] : places) {
         SceneFixture f;
         TForm1& s = f.Create(400, 300);
-        s.ComposeFrame();
+        f.Compose();
         s.ImgFish4->SetLeft(left);
         s.ImgFish4->SetTop(top);
-        const auto rects = s.ComposeFrame();
+        const auto rects = f.Compose();
         for (const TRect& r : rects) {
             EXPECT_GE(r.Left, 0);
             EXPECT_GE(r.Top, 0);
             EXPECT_LE(r.Right, 400);
             EXPECT_LE(r.Bottom, 300);
         }
-        EXPECT_EQ(Current(s), FromScratch(s)) << left << "," << top;
+        EXPECT_EQ(Current(f.frame), FromScratch(s)) << left << "," << top;
     }
 }
 
 TEST(CompositorTest, OnlyWhatChangedIsRecomposed) {
     SceneFixture f;
     TForm1& s = f.Create(1920, 1080);
-    s.ComposeFrame();
+    f.Compose();
     s.Timer1Timer(nullptr);
     std::int64_t area = 0;
-    for (const TRect& r : s.ComposeFrame()) area += std::int64_t{r.Width()} * r.Height();
+    for (const TRect& r : f.Compose()) area += std::int64_t{r.Width()} * r.Height();
     EXPECT_LT(area, 1920 * 1080 / 4);
     EXPECT_GT(area, 0);
-    EXPECT_TRUE(s.ComposeFrame().empty());  // nothing moved since
+    EXPECT_TRUE(f.Compose().empty());  // nothing moved since
     s.SetColor(clNavy);
-    const auto all = s.ComposeFrame();
+    const auto all = f.Compose();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], (TRect{0, 0, 1920, 1080}));
 }
@@ -102,11 +101,11 @@ TEST(CompositorTest, IncrementalFramesEqualFramesFromScratchOverLongRuns) {
                 s.Timer2Timer(nullptr);
             }
             if (tick == 2500) s.ImgFish4Click(s.ImgFish4);
-            if (tick == 4000) s.SetSize(c.width + 37, c.height + 11);
+            if (tick == 4000) s.SetDeviceSize(c.width + 37, c.height + 11);
             s.Timer1Timer(nullptr);
             if (events % 7 < 3) {
-                s.ComposeFrame();
-                ASSERT_EQ(Current(s), FromScratch(s)) << c.width << "x" << c.height << " tick " << tick;
+                f.Compose();
+                ASSERT_EQ(Current(f.frame), FromScratch(s)) << c.width << "x" << c.height << " tick " << tick;
             }
         }
     }

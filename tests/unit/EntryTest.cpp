@@ -43,12 +43,12 @@ public:
     }
     void ShowSceneMaximized(TForm1& scene) override {
         log.push_back(std::string("show-maximized") + (scene.StartMouseX == -1 ? " after-create" : ""));
-        scene.SetSize(1024, 768);
+        scene.SetDeviceSize(1024, 768);
     }
     void SetSceneBounds(TForm1& scene, std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) override {
         log.push_back("bounds " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," +
                       std::to_string(h));
-        scene.SetSize(w, h);
+        scene.SetDeviceSize(w, h);
     }
     void RunMessageLoop(TForm1& scene) override {
         log.push_back(std::string("loop close-on-input=") + (scene.CloseOnInput ? "true" : "false") + " size=" +

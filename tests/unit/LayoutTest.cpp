@@ -79,7 +79,7 @@ TEST(LayoutTest, StackingOrderAndSizes) {
 TEST(LayoutTest, SameValueAssignmentChangesNothing) {
     SceneFixture f;
     TForm1& s = f.Create(1024, 768);
-    s.ComposeFrame();
+    f.Compose();
     const auto anchor = s.ImgCloud1->Anchor();
     s.ImgCloud1->SetLeft(s.ImgCloud1->Left());
     s.ImgCloud1->SetTop(s.ImgCloud1->Top());
@@ -93,12 +93,12 @@ TEST(LayoutTest, ResizeKeepsTheFractionOfTheLastAssignment) {
     TForm1& s = f.Create(1024, 768);
     s.ImgCloud1->SetLeft(400);  // records centre (480, 39) in 1024 x 768
     s.ImgFish4->SetLeft(300);
-    s.SetSize(2048, 1536);
+    s.SetDeviceSize(2048, 1536);
     EXPECT_EQ(s.ImgCloud1->Left(), 960 - 80);
     EXPECT_EQ(s.ImgCloud1->Top(), 78 - 36);
     EXPECT_EQ(s.ImgFish4->Left(), 300);  // corner-anchored: never moved by a size change
     EXPECT_EQ(s.ImgFish4->Top(), 376);
-    s.SetSize(1024, 768);  // re-placement left the record alone, so it comes back exactly
+    s.SetDeviceSize(1024, 768);  // re-placement left the record alone, so it comes back exactly
     EXPECT_EQ(s.ImgCloud1->Left(), 400);
     EXPECT_EQ(s.ImgCloud1->Top(), 3);
 }
@@ -107,10 +107,10 @@ TEST(LayoutTest, ResizeToZeroAndBackIsHarmless) {
     SceneFixture f;
     TForm1& s = f.Create(0, 0, 0, true);  // a pane that could not be read
     s.Timer1Timer(nullptr);
-    s.ComposeFrame();
-    s.SetSize(300, 200);
+    f.Compose();
+    s.SetDeviceSize(300, 200);
     s.Timer1Timer(nullptr);
-    EXPECT_EQ(s.ComposeFrame().size(), 1u);
+    EXPECT_EQ(f.Compose().size(), 1u);
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ void LongRun(std::int32_t width, std::int32_t height, bool preview) {
         }
         if (tick == 500'000) s.ImgFish4Click(s.ImgFish4);
         s.Timer1Timer(nullptr);
-        if (tick % 97 == 0) s.ComposeFrame();
+        if (tick % 97 == 0) f.Compose();
         for (const auto& sprite : s.Sprites().Sprites()) {
             const std::int32_t left = sprite->Left();
             if (std::abs(std::int64_t{left} - lastLeft[sprite->Name()]) > 15) ++returns[sprite->Name()];

@@ -14,6 +14,7 @@ class HeadlessPlatform : public EntryPlatform {
 public:
     std::int32_t screenWidth = 0, screenHeight = 0;
     std::uint32_t clockMs = 0;
+    double scale = 1.0;  // device pixels to a logical one, given to every scene made
     std::vector<std::string> errors;  // handler errors shown while running
 
     bool CreateInstanceLock(const std::string&) override { return true; }
@@ -23,10 +24,10 @@ public:
     void RunSettingsDialog(TForm2&) override {}
     bool GetWindowRect(std::int32_t, TRect&) override { return false; }
     UtcTimeOfDay UtcNow() override { return TimeOfDayFromMilliseconds(clockMs); }
-    void CreateSceneWindow(TForm1&, std::int32_t) override {}
-    void ShowSceneMaximized(TForm1& scene) override { scene.SetSize(screenWidth, screenHeight); }
+    void CreateSceneWindow(TForm1& scene, std::int32_t) override { scene.SetScale(scale); }
+    void ShowSceneMaximized(TForm1& scene) override { scene.SetDeviceSize(screenWidth, screenHeight); }
     void SetSceneBounds(TForm1& scene, std::int32_t, std::int32_t, std::int32_t width, std::int32_t height) override {
-        scene.SetSize(width, height);
+        scene.SetDeviceSize(width, height);
     }
     void RunMessageLoop(TForm1&) override {}
     void HideSceneWindow(TForm1&) override {}
@@ -36,7 +37,7 @@ public:
     void ReportUncaughtError(const Exception& e) override { errors.push_back(e.Message()); }
 
     // Creates a scene as the entry would in show mode, or in preview mode over a pane of the given
-    // size, with the clock at clockMs.
+    // size (device pixels), with the clock at clockMs.
     std::unique_ptr<TForm1> StartScene(std::int32_t width, std::int32_t height, std::uint32_t clock, bool preview) {
         clockMs = clock;
         screenWidth = width;

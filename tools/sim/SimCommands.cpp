@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "PngWrite.h"
+#include "platform/DeviceScale.h"
 
 namespace zerpo {
 namespace {
@@ -46,6 +47,17 @@ std::string Real(double d) {
     return buffer;
 }
 
+// A scale as the window systems give them: 1 to 4, in decimals (1.25, 1.5, 2 ...).
+double Scale(const std::string& text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw SimInputError("S must be a number, not '" + text + "'");
+    if (!(value >= kMinScale && value <= kMaxScale))
+        throw SimInputError("S must be from 1 to 4, not " + text);
+    return value;
+}
+
 }  // namespace
 
 TForm1& SimSession::Scene(const std::string& command) {
@@ -65,9 +77,15 @@ void SimSession::Run(const std::string& line, std::ostream& out) {
         if (w.size() == 5 && w[4] != "preview") throw SimInputError("the fourth word of create may only be 'preview'");
         const bool preview = w.size() == 5;
         scene_.reset();
+        frame_ = FrameStore{};  // a new window: nothing of the last frame is left
         scene_ = platform_.StartScene(width, height, clock, preview);
         timeMs_ = 0;
         leftHeld_ = false;
+    } else if (c == "scale") {
+        Arity(w, 1, 1, "scale S");
+        const double scale = Scale(w[1]);
+        platform_.scale = scale;
+        if (scene_) scene_->SetScale(scale);
     } else if (c == "tick") {
         Arity(w, 0, 1, "tick [N]");
         const std::int64_t n = w.size() == 2 ? Number(w[1], "N", 0, 100'000'000) : 1;
@@ -111,7 +129,7 @@ void SimSession::Run(const std::string& line, std::ostream& out) {
         Arity(w, 2, 2, "resize W H");
         const auto width = static_cast<std::int32_t>(Number(w[1], "W", 0, kMaxSize));
         const auto height = static_cast<std::int32_t>(Number(w[2], "H", 0, kMaxSize));
-        Scene(c).SetSize(width, height);
+        Scene(c).SetDeviceSize(width, height);
     } else if (c == "dump") {
         Arity(w, 0, 0, "dump");
         Scene(c);
@@ -119,14 +137,13 @@ void SimSession::Run(const std::string& line, std::ostream& out) {
     } else if (c == "frame") {
         Arity(w, 1, 1, "frame FILE.png");
         TForm1& scene = Scene(c);
-        scene.ComposeFrame();
-        const Compositor& frame = scene.Frame();
-        if (frame.Width() == 0 || frame.Height() == 0) throw SimInputError("the scene is empty; nothing to write");
-        if (!WritePng(w[1], frame.Pixels(), frame.Width(), frame.Height(), static_cast<std::size_t>(frame.Width())))
+        scene.ComposeInto(frame_);
+        if (frame_.Width() == 0 || frame_.Height() == 0) throw SimInputError("the scene is empty; nothing to write");
+        if (!WritePng(w[1], frame_.Pixels(), frame_.Width(), frame_.Height(), static_cast<std::size_t>(frame_.Width())))
             throw SimInputError("cannot write '" + w[1] + "'");
     } else {
         throw SimInputError("unknown command '" + c +
-                            "' (create, tick, timer2, move, down, up, key, resize, dump, frame)");
+                            "' (scale, create, tick, timer2, move, down, up, key, resize, dump, frame)");
     }
 }
 
@@ -143,7 +160,8 @@ void SimSession::Dump(std::ostream& out) {
       << ",\"CloudSpeed3\":" << s.CloudSpeed3 << ",\"CloudSpeed4\":" << s.CloudSpeed4
       << ",\"CloudSpeed5\":" << s.CloudSpeed5 << ",\"DashState\":" << s.DashState
       << ",\"Fish4Caught\":" << Bool(s.Fish4Caught) << ",\"CloseOnInput\":" << Bool(s.CloseOnInput)
-      << ",\"width\":" << s.Width() << ",\"height\":" << s.Height() << ",\"color\":\""
+      << ",\"width\":" << s.Width() << ",\"height\":" << s.Height() << ",\"scale\":" << Real(s.Scale())
+      << ",\"color\":\""
       << (s.Color() == clNavy ? "clNavy" : s.Color() == clBlack ? "clBlack" : "other") << "\",\"cursor\":\""
       << (s.Cursor == crNone ? "hidden" : "default") << "\",\"closed\":" << Bool(s.CloseRequested())
       << ",\"sprites\":[";

@@ -28,6 +28,7 @@ private:
 
     HeadlessPlatform platform_;
     std::unique_ptr<TForm1> scene_;
+    FrameStore frame_;
     std::uint32_t timeMs_ = 0;  // pointer-event time: 20 ms a tick
     bool leftHeld_ = false;
 };

@@ -112,7 +112,7 @@ void SceneWindow::Guard(Call call) {
 void SceneWindow::ReportSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Guard([&] { scene_.SetSize(w, h); });
+    Guard([&] { scene_.SetDeviceSize(w, h); });
     wholeFrame_ = true;
 }
 
@@ -139,7 +139,7 @@ void SceneWindow::ShowMaximized() {
         visible_ = true;
         wholeFrame_ = true;
         parentChanged_ = true;  // the loop checks the size once more
-        Guard([&] { scene_.SetSize(w, h); });
+        Guard([&] { scene_.SetDeviceSize(w, h); });
         return;
     }
     // The screen's size first: without a window manager the full-screen state alone changes
@@ -180,7 +180,7 @@ void SceneWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t wi
     // A window cannot be empty on X; an empty scene is an unmapped one.
     visible_ = !empty;
     wholeFrame_ = true;
-    Guard([&] { scene_.SetSize(std::max(width, 0), std::max(height, 0)); });
+    Guard([&] { scene_.SetDeviceSize(std::max(width, 0), std::max(height, 0)); });
 }
 
 void SceneWindow::Hide() {
@@ -286,21 +286,8 @@ Uint64 SceneWindow::RunTimers(Uint64 now) {
     return next;
 }
 
-void SceneWindow::CopyToSurface(SDL_Surface* surface, const TRect& area) {
-    const Compositor& frame = scene_.Frame();
-    const TRect clip = area.Intersection(TRect{0, 0, std::min(frame.Width(), surface->w), std::min(frame.Height(), surface->h)});
-    if (clip.Empty()) return;
-    const std::uint32_t* src = frame.Pixels() + static_cast<std::size_t>(clip.Top) * static_cast<std::size_t>(frame.Width()) +
-                               static_cast<std::size_t>(clip.Left);
-    auto* dst = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(clip.Top) * surface->pitch +
-                static_cast<std::ptrdiff_t>(clip.Left) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(clip.Width(), clip.Height(), SDL_PIXELFORMAT_RGB888, src, frame.Width() * 4,
-                      surface->format->format, dst, surface->pitch);
-}
-
 void SceneWindow::Present() {
     if (!visible_ || gone_) return;
-    const std::vector<TRect> changed = scene_.ComposeFrame();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {  // a new surface
@@ -309,17 +296,34 @@ void SceneWindow::Present() {
         wholeFrame_ = true;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (wholeFrame_) {
-        const Compositor& frame = scene_.Frame();
-        // Beyond the frame (a window larger than the scene for a moment) shows the background.
-        const TColor c = scene_.Color();
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
-        CopyToSurface(surface, TRect{0, 0, frame.Width(), frame.Height()});
+    std::vector<TRect> changed;
+    const bool whole = wholeFrame_;
+    if (surface->format->BytesPerPixel == 4 && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                                                surface->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+        // The usual case: the scene is composed straight into the surface that is presented.
+        const FrameBuffer target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                 static_cast<std::size_t>(surface->pitch) / 4};
+        Guard([&] { changed = scene_.ComposeFrame(target, whole); });
     } else {
-        for (const TRect& r : changed) CopyToSurface(surface, r);
+        // Other depths: composed apart, then converted into the surface.
+        Guard([&] {
+            if (converted_.Width() != surface->w || converted_.Height() != surface->h) converted_.Resize(surface->w, surface->h);
+            changed = scene_.ComposeFrame(converted_.Buffer(), whole);
+        });
+        for (const TRect& r : changed) {
+            const TRect c = r.Intersection(TRect{0, 0, surface->w, surface->h});
+            if (c.Empty()) continue;
+            const std::uint32_t* src = converted_.Pixels() +
+                                       static_cast<std::size_t>(c.Top) * static_cast<std::size_t>(converted_.Width()) +
+                                       static_cast<std::size_t>(c.Left);
+            auto* dst = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(c.Top) * surface->pitch +
+                        static_cast<std::ptrdiff_t>(c.Left) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(c.Width(), c.Height(), SDL_PIXELFORMAT_RGB888, src, converted_.Width() * 4,
+                              surface->format->format, dst, surface->pitch);
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (wholeFrame_) {
+    if (whole) {
         SDL_UpdateWindowSurface(window_);
         wholeFrame_ = false;
         return;

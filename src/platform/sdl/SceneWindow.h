@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Unit1.h"
+#include "platform/FrameBuffer.h"
 #include "platform/Exceptions.h"
 
 namespace zerpo {
@@ -59,7 +60,6 @@ public:
 private:
     template <typename Call>
     void Guard(Call call);
-    void CopyToSurface(SDL_Surface* surface, const TRect& area);
     void ReportSize();
     // Reads what our own connection heard about our child and its parent.
     void ReadX11Events();
@@ -86,6 +86,7 @@ private:
     Uint32 enterTime_ = 0;  // the next present copies the whole frame
     int surfaceWidth_ = -1, surfaceHeight_ = -1;
     Timer timer1_, timer2_;
+    FrameStore converted_;  // only for surfaces of another pixel layout than the scene's
 };
 
 }  // namespace zerpo

@@ -1,10 +1,9 @@
 // The scene window's message handling: input and timers go to the scene one message at a time,
-// each call guarded, and the rectangles the scene recomposed are copied into a DIB section and
-// blitted; the window system never erases the background.
+// each call guarded, and the scene composes the rectangles it changed straight into a DIB section
+// that is blitted; the window system never erases the background.
 #include "SceneWindow.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "SystemError.h"
 #include "WideText.h"
@@ -113,7 +112,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {
-            Guarded(onError_, [&] { form_.SetSize(LOWORD(lParam), HIWORD(lParam)); });
+            Guarded(onError_, [&] { form_.SetDeviceSize(LOWORD(lParam), HIWORD(lParam)); });
             AfterFormCall();
         }
         return 0;
@@ -249,10 +248,7 @@ void SceneWindow::SyncCursor() {
 }
 
 void SceneWindow::Present() {
-    std::vector<TRect> rects;
-    Guarded(onError_, [&] { rects = form_.ComposeFrame(); });
-    const Compositor& frame = form_.Frame();
-    const std::int32_t width = frame.Width(), height = frame.Height();
+    const std::int32_t width = form_.DeviceWidth(), height = form_.DeviceHeight();
     bool whole = false;
     if (width != bufferWidth_ || height != bufferHeight_ || bits_ == nullptr) {
         ReleaseBuffer();
@@ -260,7 +256,7 @@ void SceneWindow::Present() {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down, as the frame is laid out
+        info.bmiHeader.biHeight = -height;  // top-down, as frames are composed
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -274,24 +270,18 @@ void SceneWindow::Present() {
         bufferHeight_ = height;
         whole = true;
     }
+    // The scene is composed straight into the DIB section the window is painted from.
+    GdiFlush();
+    std::vector<TRect> rects;
+    const FrameBuffer target{bits_, width, height, static_cast<std::size_t>(width)};
+    Guarded(onError_, [&] { rects = form_.ComposeFrame(target, whole); });
     if (whole) {
-        GdiFlush();
-        std::memcpy(bits_, frame.Pixels(),
-                    static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t));
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;
     }
-    if (rects.empty()) return;
-    GdiFlush();
-    const auto stride = static_cast<std::size_t>(width);
     for (const TRect& requested : rects) {
         const TRect r = requested.Intersection(TRect{0, 0, width, height});
         if (r.Empty()) continue;
-        const auto span = static_cast<std::size_t>(r.Width()) * sizeof(std::uint32_t);
-        for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
-            const std::size_t offset = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.Left);
-            std::memcpy(bits_ + offset, frame.Pixels() + offset, span);
-        }
         const RECT dirty{r.Left, r.Top, r.Right, r.Bottom};
         InvalidateRect(hwnd_, &dirty, FALSE);
     }

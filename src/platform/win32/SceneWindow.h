@@ -55,8 +55,8 @@ private:
     bool timer1Running_ = false, timer2Running_ = false;
     TCursor cursor_ = crDefault;
 
-    // The back buffer the window is painted from: a top-down 32-bit DIB section, the layout of the
-    // scene's composed frame.
+    // The one frame buffer: a top-down 32-bit DIB section that the scene composes into and the
+    // window is painted from.
     HDC memoryDC_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/DeviceScale.h"
+
 namespace zerpo {
 
 void WebPlatform::StartShow(std::int32_t deviceWidth, std::int32_t deviceHeight, double scale) {
@@ -33,10 +35,17 @@ void WebPlatform::Resize(std::int32_t deviceWidth, std::int32_t deviceHeight, do
 }
 
 void WebPlatform::ApplySize(TForm1& scene) {
-    Guard([&] { scene.SetSize(deviceWidth_, deviceHeight_); });
+    Guard([&] {
+        if (scene.Scale() != ClampScale(scale_)) scene.SetScale(scale_);
+        scene.SetDeviceSize(deviceWidth_, deviceHeight_);
+    });
 }
 
 void WebPlatform::CreateSceneWindow(TForm1& scene, std::int32_t /*previewParent*/) {
+    // The canvas's pixels, at the device pixel ratio from the start: the creation sequence sees
+    // the logical size.
+    scene.SetPixelLayout(PixelLayout::Rgba);
+    scene.SetScale(scale_);
     // The timers count from the window's making.
     const double now = emscripten_get_now();
     timer1_ = TimerState{now + scene.Timer1.Interval, scene.Timer1.Generation};
@@ -91,34 +100,18 @@ void WebPlatform::RunTimer2() {
 const std::vector<TRect>& WebPlatform::Present(bool whole) {
     presented_.clear();
     if (!scene_) return presented_;
-    const std::vector<TRect> changed = scene_->ComposeFrame();
-    const Compositor& composed = scene_->Frame();
-    const std::int32_t w = composed.Width(), h = composed.Height();
-    if (w != frameWidth_ || h != frameHeight_) {
+    const std::int32_t w = scene_->DeviceWidth(), h = scene_->DeviceHeight();
+    if (w != frameWidth_ || h != frameHeight_) {  // a new canvas size: a new frame
         frameWidth_ = w;
         frameHeight_ = h;
-        frame_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
+        frame_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
         whole = true;
     }
+    if (frame_.empty()) return presented_;
     const TRect all{0, 0, w, h};
-    if (whole) {
-        if (!all.Empty()) presented_.push_back(all);
-    } else {
-        for (const TRect& r : changed) {
-            const TRect c = r.Intersection(all);
-            if (!c.Empty()) presented_.push_back(c);
-        }
-    }
-    // 0x00RRGGBB to the bytes R, G, B, 255.
-    for (const TRect& r : presented_) {
-        for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            for (std::int32_t x = r.Left; x < r.Right; ++x) {
-                const std::uint32_t p = composed.PixelAt(x, y);
-                frame_[row + static_cast<std::size_t>(x)] =
-                    0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-            }
-        }
+    for (const TRect& r : scene_->ComposeFrame(FrameBuffer{frame_.data(), w, h, static_cast<std::size_t>(w)}, whole)) {
+        const TRect c = r.Intersection(all);
+        if (!c.Empty()) presented_.push_back(c);
     }
     return presented_;
 }

@@ -20,7 +20,8 @@ public:
     void EndShow();
     TForm1* Scene() { return scene_.get(); }
 
-    // The canvas changed its size or the device pixel ratio changed.
+    // The canvas changed its size or the device pixel ratio changed; `scale` is that ratio (the
+    // scene keeps it within 1 to 4).
     void Resize(std::int32_t deviceWidth, std::int32_t deviceHeight, double scale);
 
     // Runs the timers that are due at `nowMs` (the page's monotonic clock); returns when the next
@@ -33,8 +34,8 @@ public:
     std::uint32_t Ticks() const { return ticks_; }
 
     // Recomposes what changed (everything when `whole`) straight into the frame, whose bytes are
-    // R, G, B, 255 per pixel, a row of DeviceWidth() pixels after another: a canvas's ImageData.
-    // Returns the rectangles to put on the canvas.
+    // R, G, B, 255 per pixel, rows of FrameWidth() pixels top first: the pixels of the canvas's
+    // ImageData. Returns the rectangles to put on the canvas.
     const std::vector<TRect>& Present(bool whole);
     const std::vector<TRect>& Presented() const { return presented_; }
     const std::uint8_t* FramePixels() const { return reinterpret_cast<const std::uint8_t*>(frame_.data()); }

@@ -26,6 +26,28 @@ function skyPoint(dump, fromX) {
   throw new Error('no open sky');
 }
 
+async function catchFish({ browser, url }, scale) {
+  const page = await openShow(browser, url, { width, height, clock: 0, scale });
+  const ticks = await page.evaluate(() => zerpoTest.pause());
+  await page.evaluate(() => { zerpoTest.timer2(); zerpoTest.tick(40); });
+  const script = [`scale ${scale}`, `create ${width * scale} ${height * scale} 0`, `tick ${ticks}`, 'timer2 0', 'tick 40'];
+  const [dump] = sim([...script, 'dump']);
+  assert.equal(dump.DashState, 4, 'the first dash at midnight is dash 4');
+  assert.equal((await state(page)).pointerHidden, false, 'the pointer is hidden during the dash');
+  const fish = sprite(dump, 'ImgFish4');
+  const at = [fish.left + (fish.width >> 1), fish.top + (fish.height >> 1)];
+
+  await page.mouse.click(...at);
+  const caught = await state(page);
+  assert.equal(caught.running, true, 'the click ended the show');
+  assert.equal(await page.evaluate(() => zerpoTest.color()), 0x000080, 'the sky is not navy');
+  assert.equal(caught.pointerHidden, true, 'the pointer is shown after the catch');
+  const device = at.map((v) => v * scale);
+  await assertFrame(page, [...script, `move ${device[0]} ${device[1]}`, `down ${device[0]} ${device[1]}`,
+                           `up ${device[0]} ${device[1]}`], `after the catch at scale ${scale}`);
+  assert.deepEqual(page.errors, []);
+}
+
 runCases({
   async 'keys end the show, leave full screen and stop the timers; Tab does not; a click starts anew'({ browser, url }) {
     const page = await openShow(browser, url, { width, height, clock: 3600000 });
@@ -75,24 +97,7 @@ runCases({
     assert.deepEqual(page.errors, []);
   },
 
-  async 'during a dash at midnight, a click on the fish turns the sky navy'({ browser, url }) {
-    const page = await openShow(browser, url, { width, height, clock: 0 });
-    const ticks = await page.evaluate(() => zerpoTest.pause());
-    await page.evaluate(() => { zerpoTest.timer2(); zerpoTest.tick(40); });
-    const script = [`create ${width} ${height} 0`, `tick ${ticks}`, 'timer2 0', 'tick 40'];
-    const [dump] = sim([...script, 'dump']);
-    assert.equal(dump.DashState, 4, 'the first dash at midnight is dash 4');
-    assert.equal((await state(page)).pointerHidden, false, 'the pointer is hidden during the dash');
-    const fish = sprite(dump, 'ImgFish4');
-    const at = [fish.left + (fish.width >> 1), fish.top + (fish.height >> 1)];
-
-    await page.mouse.click(...at);
-    const caught = await state(page);
-    assert.equal(caught.running, true, 'the click ended the show');
-    assert.equal(await page.evaluate(() => zerpoTest.color()), 0x000080, 'the sky is not navy');
-    assert.equal(caught.pointerHidden, true, 'the pointer is shown after the catch');
-    await assertFrame(page, [...script, `move ${at[0]} ${at[1]}`, `down ${at[0]} ${at[1]}`, `up ${at[0]} ${at[1]}`],
-                      'after the catch');
-    assert.deepEqual(page.errors, []);
-  },
+  // At ratio 2 the click comes in device pixels, twice the logical ones the dump gives.
+  'during a dash at midnight, a click on the fish turns the sky navy': (c) => catchFish(c, 1),
+  'the same at device pixel ratio 2': (c) => catchFish(c, 2),
 });

@@ -104,12 +104,14 @@ const std::vector<TRect>& WebPlatform::Present(bool whole) {
     if (w != frameWidth_ || h != frameHeight_) {  // a new canvas size: a new frame
         frameWidth_ = w;
         frameHeight_ = h;
-        frame_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        // Left as it comes: the whole frame is composed next, and clearing it first would touch
+        // every page of fresh memory twice before the first frame.
+        frame_.reset(w > 0 && h > 0 ? new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)] : nullptr);
         whole = true;
     }
-    if (frame_.empty()) return presented_;
+    if (!frame_) return presented_;
     const TRect all{0, 0, w, h};
-    for (const TRect& r : scene_->ComposeFrame(FrameBuffer{frame_.data(), w, h, static_cast<std::size_t>(w)}, whole)) {
+    for (const TRect& r : scene_->ComposeFrame(FrameBuffer{frame_.get(), w, h, static_cast<std::size_t>(w)}, whole)) {
         const TRect c = r.Intersection(all);
         if (!c.Empty()) presented_.push_back(c);
     }

@@ -38,7 +38,7 @@ public:
     // ImageData. Returns the rectangles to put on the canvas.
     const std::vector<TRect>& Present(bool whole);
     const std::vector<TRect>& Presented() const { return presented_; }
-    const std::uint8_t* FramePixels() const { return reinterpret_cast<const std::uint8_t*>(frame_.data()); }
+    const std::uint8_t* FramePixels() const { return reinterpret_cast<const std::uint8_t*>(frame_.get()); }
     std::int32_t FrameWidth() const { return frameWidth_; }
     std::int32_t FrameHeight() const { return frameHeight_; }
 
@@ -89,7 +89,7 @@ private:
     std::optional<std::uint32_t> fixedClock_;
     TimerState timer1_, timer2_;
     std::uint32_t ticks_ = 0;
-    std::vector<std::uint32_t> frame_;
+    std::unique_ptr<std::uint32_t[]> frame_;
     std::int32_t frameWidth_ = 0, frameHeight_ = 0;
     std::vector<TRect> presented_;
 };

@@ -203,7 +203,13 @@
   }
 
   Module['onRuntimeInitialized'] = boot;
-  Module['onAbort'] = () => {
-    document.getElementById('unsupported').hidden = false;
+  // A browser without WebAssembly's SIMD cannot compile zerpo.wasm; anything else that stops it
+  // is a fault of ours, named as the runtime names it.
+  Module['onAbort'] = (what) => {
+    running = false;
+    clearTimeout(pending);
+    const view = document.getElementById('unsupported');
+    if (runtimeInitialized) view.querySelector('p').textContent = `Zerpo stopped: ${what}`;
+    view.hidden = false;
   };
 })();

@@ -139,4 +139,4 @@ async function runCases(cases) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = { assert, openShow, sim, simPng, canvasPng, differingPixels, assertFrame, sprite, runCases };
+module.exports = { assert, serve, launch, openShow, sim, simPng, canvasPng, differingPixels, assertFrame, sprite, runCases };

@@ -18,13 +18,11 @@
   let image = null; // the frame in wasm memory as canvas pixels
   let imagePixels = 0;
 
-  // The canvas covers the window; its pixels are the window's device pixels.
+  // The canvas covers the window (its style); its pixels are the window's device pixels.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(window.innerWidth * ratio));
     const height = Math.max(1, Math.round(window.innerHeight * ratio));
-    canvas.style.width = window.innerWidth + 'px';
-    canvas.style.height = window.innerHeight + 'px';
     if (canvas.width !== width) canvas.width = width; // a new size clears the canvas
     if (canvas.height !== height) canvas.height = height;
     return { width, height, ratio };
@@ -130,6 +128,8 @@
   function listen() {
     window.addEventListener('keydown', (event) => {
       if (!running) return;
+      // Enter and Space on the focused button press the button, as Tab reached it.
+      if (event.target === fullscreenButton && (event.key === 'Enter' || event.key === ' ')) return;
       _zerpo_key(event.keyCode || 0xff, modifiers(event), 0);
       settle();
     });
@@ -159,6 +159,8 @@
     });
     if (document.fullscreenEnabled) {
       fullscreenButton.hidden = false;
+      // A click leaves the focus where it was: keys after it are the show's, not the button's.
+      fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());
       fullscreenButton.addEventListener('click', () => {
         const request = document.documentElement.requestFullscreen();
         // From the offer to start again, the new show begins at the full screen's size.

@@ -1,5 +1,5 @@
-// Input on the page as a screen saver takes it: keys end the show (not Tab, which moves the
-// focus), leaving full screen and stopping the timers; a click starts a new show from a new seed;
+// Input on the page as a screen saver takes it: keys end the show (not Tab, which moves the focus,
+// nor Enter on the focused full-screen button), leaving full screen and stopping the timers; a click starts a new show from a new seed;
 // the first movement only stores, a second over a cloud does not end the show, one over the sky
 // does; during a dash at midnight a click on the fish turns the sky navy.
 const { assert, openShow, assertFrame, sim, sprite, runCases } = require('./lib');
@@ -51,10 +51,13 @@ async function catchFish({ browser, url }, scale) {
 runCases({
   async 'keys end the show, leave full screen and stop the timers; Tab does not; a click starts anew'({ browser, url }) {
     const page = await openShow(browser, url, { width, height, clock: 3600000 });
-    await page.click('#fullscreen'); // the move there is the first movement: it only stores
-    await page.waitForFunction(() => document.fullscreenElement !== null);
+    // Tab moves the focus to the full-screen button; Enter there presses the button.
     await page.keyboard.press('Tab');
     assert.equal((await state(page)).running, true, 'Tab ended the show');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal((await state(page)).running, true, 'Enter on the button ended the show');
 
     await page.keyboard.press('KeyA');
     await page.waitForFunction(() => document.fullscreenElement === null);

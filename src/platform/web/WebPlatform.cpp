@@ -101,15 +101,24 @@ const std::vector<TRect>& WebPlatform::Present(bool whole) {
     presented_.clear();
     if (!scene_) return presented_;
     const std::int32_t w = scene_->DeviceWidth(), h = scene_->DeviceHeight();
+    bool fresh = false;
     if (w != frameWidth_ || h != frameHeight_) {  // a new canvas size: a new frame
         frameWidth_ = w;
         frameHeight_ = h;
-        // Left as it comes: the whole frame is composed next, and clearing it first would touch
-        // every page of fresh memory twice before the first frame.
         frame_.reset(w > 0 && h > 0 ? new std::uint32_t[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)] : nullptr);
+        fresh = true;
         whole = true;
     }
     if (!frame_) return presented_;
+    if (fresh && scene_->Color() == clBlack) {
+        // A canvas of a new size is black, as the sky is: only the sprites need drawing. The rest
+        // of the new frame is composed when its areas next change, and its fresh memory is not
+        // touched before the first frame shows (on some systems that costs more than all else).
+        DirtyRegion& dirty = scene_->Sprites().Dirty();
+        dirty.Clear();
+        for (const auto& sprite : scene_->Sprites().Sprites()) dirty.Mark(sprite->DeviceBox());
+        whole = false;
+    }
     const TRect all{0, 0, w, h};
     for (const TRect& r : scene_->ComposeFrame(FrameBuffer{frame_.get(), w, h, static_cast<std::size_t>(w)}, whole)) {
         const TRect c = r.Intersection(all);

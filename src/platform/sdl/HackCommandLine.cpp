@@ -1,5 +1,7 @@
-// Splits the hack options from the Windows-style switches and reads window ids.
+// Splits the hack options from the Windows-style switches, reads window ids and the scale.
 #include "HackCommandLine.h"
+
+#include <charconv>
 
 namespace zerpo {
 namespace {
@@ -96,8 +98,50 @@ HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const cha
     return request;
 }
 
+std::optional<double> ParseScale(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(value >= 1.0 && value <= 4.0)) return std::nullopt;
+    return value;
+}
+
+ScaleOption TakeScaleOption(std::vector<std::string>& args) {
+    ScaleOption option;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& word = args[i];
+        std::size_t taken = 0;
+        std::string value;
+        if (word == "--scale" || word == "-scale") {
+            taken = 2;
+            if (i + 1 < args.size()) value = args[i + 1];
+        } else if (word.rfind("--scale=", 0) == 0 || word.rfind("-scale=", 0) == 0) {
+            taken = 1;
+            value = word.substr(word.find('=') + 1);
+        }
+        if (taken == 0) {
+            ++i;
+            continue;
+        }
+        if (taken == 2 && i + 1 >= args.size()) {
+            option = ScaleOption{ScaleOption::Kind::Bad, 0, "(nothing)"};
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        // A bad value stays the verdict even if a later one is good.
+        if (option.kind != ScaleOption::Kind::Bad) {
+            if (const auto scale = ParseScale(value)) option = ScaleOption{ScaleOption::Kind::Given, *scale, value};
+            else option = ScaleOption{ScaleOption::Kind::Bad, 0, value};
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+    }
+    return option;
+}
+
 std::string HackUsage(std::string_view programName) {
-    return "usage: " + std::string(programName) + " [--root | --window-id ID | /s | /c | /p ID | /a]";
+    return "usage: " + std::string(programName) + " [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]";
 }
 
 }  // namespace zerpo

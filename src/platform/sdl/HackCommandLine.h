@@ -32,6 +32,19 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text);
 // does the empty command line unless $XSCREENSAVER_WINDOW names a window.
 HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const char* xscreensaverWindow);
 
+// The --scale S option (also -scale S, --scale=S), taken out of the words wherever it stands, in
+// every mode. S is a decimal from 1 to 4.
+struct ScaleOption {
+    enum class Kind { Absent, Given, Bad };
+    Kind kind = Kind::Absent;
+    double scale = 0;
+    std::string text;  // what was given, for the message when Bad
+};
+ScaleOption TakeScaleOption(std::vector<std::string>& args);
+
+// A scale as a decimal from 1 to 4 (as GDK_SCALE may hold one); nothing otherwise.
+std::optional<double> ParseScale(std::string_view text);
+
 // The one-line usage, naming the program as it was started.
 std::string HackUsage(std::string_view programName);
 

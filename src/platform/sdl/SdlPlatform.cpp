@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
+#include "HackCommandLine.h"
 #include "InstanceLock.h"
 #include "X11Support.h"
 #include "platform/CommandLine.h"
+#include "platform/DeviceScale.h"
 
 namespace zerpo {
 namespace {
@@ -117,10 +120,21 @@ void SdlPlatform::StartVideo() {
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 }
 
+double SdlPlatform::SceneScale() {
+    if (scaleOption_) return *scaleOption_;
+    if (const char* gdk = std::getenv("GDK_SCALE")) {
+        if (const auto scale = ParseScale(gdk)) return *scale;
+    }
+    if (const auto dpi = x11::XftDpi(x11::Connection())) return ClampScale(*dpi / 96.0);
+    return 1.0;
+}
+
 void SdlPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     StartVideo();
     windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, embedding_, toolWindow_,
                                                      [this](const Exception& e) { ShowHandlerError(e); }));
+    // Before the creation sequence: the scene's logic then runs in logical pixels from the start.
+    scene.SetScale(SceneScale());
 }
 
 SceneWindow* SdlPlatform::Find(TForm1& scene) {

@@ -28,10 +28,16 @@ std::string ExecutablePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     const std::string program = zerpo::FileNameOf(argc > 0 && argv[0] != nullptr ? argv[0] : "zerpo");
+    const zerpo::ScaleOption scale = zerpo::TakeScaleOption(args);
+    if (scale.kind == zerpo::ScaleOption::Kind::Bad) {
+        std::fprintf(stderr, "%s: '%s' is not a scale from 1 to 4\n", program.c_str(), scale.text.c_str());
+        return 1;
+    }
     const zerpo::HackRequest request = zerpo::ParseHackCommandLine(args, std::getenv("XSCREENSAVER_WINDOW"));
     zerpo::SdlPlatform platform(ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    if (scale.kind == zerpo::ScaleOption::Kind::Given) platform.SetScaleOption(scale.scale);
 
     using Kind = zerpo::HackRequest::Kind;
     zerpo::Embedding embedding = zerpo::Embedding::HostWindow;

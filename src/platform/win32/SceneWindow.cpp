@@ -7,12 +7,15 @@
 
 #include "SystemError.h"
 #include "WideText.h"
+#include "WindowDpi.h"
 
 namespace zerpo::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TForm1";
 constexpr UINT_PTR kTimer1Id = 1, kTimer2Id = 2;
+// Sent to a child (the preview) when its pane's scale changed; newer than the SDK headers we target.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
 void RegisterSceneClass(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW wc{};
@@ -58,6 +61,12 @@ void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
         RaiseOSError(code != 0 ? code : ERROR_INVALID_WINDOW_HANDLE);
     }
     if (!child_) SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Before the creation sequence: the scene's logic runs in logical pixels from the start.
+    FollowDpi();
+}
+
+void SceneWindow::FollowDpi() {
+    Guarded(onError_, [&] { form_.SetScale(static_cast<double>(WindowDpi(hwnd_)) / kDefaultDpi); });
     AfterFormCall();
 }
 
@@ -115,6 +124,18 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             Guarded(onError_, [&] { form_.SetDeviceSize(LOWORD(lParam), HIWORD(lParam)); });
             AfterFormCall();
         }
+        return 0;
+    case WM_DPICHANGED: {
+        // The show's monitor has a new scale: the scene follows, then takes the size offered.
+        FollowDpi();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (!child_ && suggested != nullptr)
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case kDpiChangedAfterParent:
+        FollowDpi();
         return 0;
     case WM_GETMINMAXINFO:
         if (!child_) {

@@ -40,6 +40,8 @@ private:
     void AfterFormCall();
     void SyncTimer(UINT_PTR id, const TTimer& timer, std::uint32_t& seenGeneration, bool& running);
     void SyncCursor();
+    // The scene's scale from the window's monitor.
+    void FollowDpi();
     void Present();
     void Paint();
     void ReleaseBuffer();

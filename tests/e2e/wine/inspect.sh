@@ -1,7 +1,8 @@
 #!/bin/bash
 # Inspects a built Zerpo.scr without running it: a GUI image of the expected kind, the icon group
 # MAINICON with its two images, the version resource 2.0.1.0 with its Japanese description, the
-# manifest, and imports from system DLLs only. Usage: inspect.sh FILE pe32|pe32+
+# manifest, imports from system DLLs only, and (32-bit) a file under 2 MiB.
+# Usage: inspect.sh FILE pe32|pe32+
 set -u
 scr=$1 kind=$2
 fail() {
@@ -59,6 +60,13 @@ grep -q "$text" <<<"$hex" || fail "the version's description is not the Japanese
 grep -q "$(printf 'FileDescription' | iconv -t UTF-16LE | hexdump)" <<<"$hex" || fail "no FileDescription"
 grep -aq "Microsoft.Windows.Common-Controls" "$scr" || fail "the manifest does not ask for common controls 6"
 grep -aq "PerMonitorV2" "$scr" || fail "the manifest does not declare per-monitor DPI awareness"
+
+# The self-contained 32-bit file, pictures for every scale included, stays under 2 MiB.
+size=$(stat -c %s "$scr")
+echo "-- size: $size bytes"
+if [ "$kind" = pe32 ] && [ "$size" -ge $((2 * 1024 * 1024)) ]; then
+    fail "the 32-bit image is $size bytes, not under 2 MiB"
+fi
 
 # The 32-bit image is built for SSE2: the i686 compiler's default uses none of these instructions
 # (x87 arithmetic, scalar copies and fills).

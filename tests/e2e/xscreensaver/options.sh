@@ -7,11 +7,13 @@ start_x
 
 # arguments (one string, split on blanks) and the line expected on standard error
 cases=(
-    "--fps|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "-help|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "--root --delay 5|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "--window-id|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "-window-id 12 extra|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
+    "--fps|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]"
+    "-help|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]"
+    "--root --delay 5|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]"
+    "--window-id|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]"
+    "-window-id 12 extra|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]"
+    "--root --scale 5|zerpo: '5' is not a scale from 1 to 4"
+    "/s --scale|zerpo: '(nothing)' is not a scale from 1 to 4"
     "--window-id abc|zerpo: 'abc' is not a window id"
     "--window-id 0x|zerpo: '0x' is not a window id"
     "-window-id 0|zerpo: '0' is not a window id"

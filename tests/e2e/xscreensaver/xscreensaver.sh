@@ -32,7 +32,9 @@ xmllint --noout "$XML" || fail "zerpo.xml is not well-formed"
 [[ $(xmllint --xpath 'string(/screensaver/@name)' "$XML") == zerpo ]] || fail "zerpo.xml names another hack"
 ARGS=$(xmllint --xpath 'string(/screensaver/command/@arg)' "$XML")
 [[ -n $ARGS ]] || fail "zerpo.xml gives no command arguments"
-ok "installed as $HACK with its description; command arguments: $ARGS"
+SCALES=$(xmllint --xpath '//select[@id="scale"]/option/@arg-set' "$XML" | tr -d '"' | sed 's/arg-set=//g' | xargs)
+[[ $SCALES == "--scale 1 --scale 2 --scale 3" ]] || fail "the settings offer the scales: $SCALES"
+ok "installed as $HACK with its description; command arguments: $ARGS; scales: $SCALES"
 
 HOME_DIR=$WORK/home
 mkdir -m 755 "$HOME_DIR"

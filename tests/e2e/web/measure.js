@@ -60,22 +60,24 @@ function simCpuMs(commands) {
   const browser = await launch();
   const pid = browser.process().pid;
 
-  // First frame: each load in a fresh context, so nothing comes from a cache.
-  const firstFrames = [];
-  for (let i = 0; i < 5; ++i) {
-    const context = await browser.createBrowserContext();
-    const page = await openShow(context, server.url, { width, height, clock });
-    firstFrames.push(await page.evaluate(() => new Promise((resolve) => {
-      const loaded = Math.max(...performance.getEntriesByType('resource')
-        .filter((e) => /zerpo\.(js|wasm)$/.test(e.name)).map((e) => e.responseEnd));
-      const frame = performance.getEntriesByName('zerpo-first-frame')[0].startTime;
-      resolve(frame - loaded);
-    })));
-    await context.close();
+  // First frame: each load in a fresh context, so nothing comes from a cache; at ratio 2 the
+  // pictures made for that scale are decoded too.
+  for (const scale of [1, 2]) {
+    const firstFrames = [];
+    for (let i = 0; i < 5; ++i) {
+      const context = await browser.createBrowserContext();
+      const page = await openShow(context, server.url, { width, height, clock, scale });
+      firstFrames.push(await page.evaluate(() => {
+        const loaded = Math.max(...performance.getEntriesByType('resource')
+          .filter((e) => /zerpo\.(js|wasm)$/.test(e.name)).map((e) => e.responseEnd));
+        return performance.getEntriesByName('zerpo-first-frame')[0].startTime - loaded;
+      }));
+      await context.close();
+    }
+    firstFrames.sort((a, b) => a - b);
+    console.log(`first frame after the files loaded, ${width}x${height} at ratio ${scale}: ` +
+                `median ${firstFrames[2].toFixed(1)} ms, worst ${firstFrames[4].toFixed(1)} ms of 5 loads (limit 300 ms)`);
   }
-  firstFrames.sort((a, b) => a - b);
-  console.log(`first frame after the files loaded: median ${firstFrames[2].toFixed(1)} ms, ` +
-              `worst ${firstFrames[4].toFixed(1)} ms of 5 loads (limit 300 ms)`);
 
   // Chromium's own cost with nothing to show.
   const blank = await browser.newPage();
@@ -95,6 +97,21 @@ function simCpuMs(commands) {
   const ticksBefore = await page.evaluate(() => zerpoTest.ticks());
   await sleep(seconds * 1000);
   after = treeCpuMs(pid);
+  // Where the page's own time goes: the calls into the wasm, and putting the rectangles.
+  const split = await page.evaluate(async (ms) => {
+    const spent = { wasm: 0, put: 0 };
+    const timed = (f, key) => function (...args) {
+      const t = performance.now();
+      try { return f.apply(this, args); } finally { spent[key] += performance.now() - t; }
+    };
+    for (const name of ['_zerpo_run_timers', '_zerpo_present']) window[name] = timed(window[name], 'wasm');
+    const proto = CanvasRenderingContext2D.prototype;
+    proto.putImageData = timed(proto.putImageData, 'put');
+    const from = zerpoTest.ticks();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    const n = zerpoTest.ticks() - from;
+    return { wasm: spent.wasm / n, put: spent.put / n };
+  }, 5000);
   const ticksAfter = await page.evaluate(() => zerpoTest.pause());
   const ticks = ticksAfter - ticksBefore;
   const pageAll = after.all - before.all;
@@ -113,6 +130,8 @@ function simCpuMs(commands) {
   console.log(`page at ${width}x${height}: ${ticks} ticks in ${seconds} s (${(ticks / seconds).toFixed(1)}/s)`);
   console.log(`  Chromium, all processes: ${pageAll.toFixed(0)} ms CPU = ${perTick(pageAll)} ` +
               `(${(pageAll / seconds / 10).toFixed(1)} % of one core); renderer alone ${perTick(pageRenderer)}`);
+  console.log(`  of which the page's own calls: timers and composing in wasm ${split.wasm.toFixed(3)} ms/tick, ` +
+              `putImageData ${split.put.toFixed(3)} ms/tick`);
   console.log(`  Chromium idle on about:blank: ${(idlePerSecond / 10).toFixed(1)} % of one core`);
   console.log(`zerpo-sim, the same ticks composed: ${simAll.toFixed(1)} ms CPU = ${perTick(simAll)} ` +
               `(ticks alone ${perTick(simTicks)})`);

@@ -17,6 +17,7 @@
   let pending = 0; // the timeout of the next timer event
   let image = null; // the frame in wasm memory as canvas pixels
   let imagePixels = 0;
+  let buttonsHeld = 0; // the pointer's buttons as last seen, for the shift state of keys
 
   // The canvas covers the window (its style); its pixels are the window's device pixels.
   function fitCanvas() {
@@ -75,6 +76,7 @@
     running = true;
     endedView.hidden = true;
     present(true);
+    // The first frame's time, for scripts/measure-web.
     if (!performance.getEntriesByName('zerpo-first-frame').length) performance.mark('zerpo-first-frame');
     settle();
     runTimers();
@@ -117,6 +119,7 @@
 
   // kind: 0 move, 1 press, 2 release.
   function pointer(kind, event) {
+    buttonsHeld = event.buttons;
     if (!running) return;
     const [x, y] = devicePoint(event);
     _zerpo_pointer(kind, x, y, event.button, modifiers(event), event.buttons, event.timeStamp);
@@ -130,7 +133,7 @@
       if (!running) return;
       // Enter and Space on the focused button press the button, as Tab reached it.
       if (event.target === fullscreenButton && (event.key === 'Enter' || event.key === ' ')) return;
-      _zerpo_key(event.keyCode || 0xff, modifiers(event), 0);
+      _zerpo_key(event.keyCode || 0xff, modifiers(event), buttonsHeld);
       settle();
     });
     window.addEventListener('pointermove', (event) => {
@@ -143,6 +146,7 @@
     });
     canvas.addEventListener('pointerdown', (event) => {
       if (event.pointerType === 'mouse') event.preventDefault(); // no text selection, no focus change
+      canvas.setPointerCapture(event.pointerId); // the release comes here, wherever it happens
       pointer(1, event);
     });
     window.addEventListener('pointerup', (event) => pointer(2, event));

@@ -14,6 +14,7 @@ struct HackRequest {
         Entry,         // Windows-style switches (or none): the entry runs as it is
         Root,          // --root: the host's window, the virtual root or the root
         Window,        // --window-id ID, or $XSCREENSAVER_WINDOW with no arguments: `window`
+        Help,          // --help: the usage and what the program does, on standard output
         Usage,         // an option we do not know, or one missing its value
         NotAWindowId,  // --window-id with something that is no window id: `text`
     };
@@ -47,5 +48,8 @@ std::optional<double> ParseScale(std::string_view text);
 
 // The one-line usage, naming the program as it was started.
 std::string HackUsage(std::string_view programName);
+
+// --help's text: the usage line, the switches and options, what ends the show, the exit status.
+std::string HackHelp(std::string_view programName);
 
 }  // namespace zerpo

@@ -111,6 +111,9 @@ void SdlPlatform::StartVideo() {
     // the CPU and memory of the plain window surface we update by rectangles.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL otherwise suspends the X server's screen saver and resets its idle timer every 30 s,
+    // so the display would never sleep while the show runs.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw EOSError(std::string("SDL_InitSubSystem: ") + SDL_GetError());

@@ -36,15 +36,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     const zerpo::HackRequest request = zerpo::ParseHackCommandLine(args, std::getenv("XSCREENSAVER_WINDOW"));
+    using Kind = zerpo::HackRequest::Kind;
+    if (request.kind == Kind::Help) {
+        std::fputs(zerpo::HackHelp(program).c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     zerpo::SdlPlatform platform(ExecutablePath(argc > 0 ? argv[0] : nullptr));
     if (scale.kind == zerpo::ScaleOption::Kind::Given) platform.SetScaleOption(scale.scale);
 
-    using Kind = zerpo::HackRequest::Kind;
     zerpo::Embedding embedding = zerpo::Embedding::HostWindow;
     std::uint32_t window = request.window;
     switch (request.kind) {
     case Kind::Entry:
         return zerpo::RunZerpo(platform, args);
+    case Kind::Help:
+        break;  // answered above, before anything of the display is touched
     case Kind::Usage:
         std::fprintf(stderr, "%s\n", zerpo::HackUsage(program).c_str());
         return 1;

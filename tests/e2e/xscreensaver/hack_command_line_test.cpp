@@ -49,6 +49,12 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
         {{"--window-id", "-5"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "0x100000000"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "12 3"}, nullptr, Kind::NotAWindowId, 0},
+        // Help, with one dash or two, unless an unknown option comes first.
+        {{"--help"}, nullptr, Kind::Help, 0},
+        {{"-help"}, "0x400008", Kind::Help, 0},
+        {{"--root", "--help"}, nullptr, Kind::Help, 0},
+        {{"--fps", "--help"}, nullptr, Kind::Usage, 0},
+        {{"/s", "--help"}, nullptr, Kind::Entry, 0},
         {{"--window-id"}, nullptr, Kind::Usage, 0},
         {{"--fps"}, nullptr, Kind::Usage, 0},
         {{"---root"}, nullptr, Kind::Usage, 0},

@@ -97,6 +97,7 @@ function simCpuMs(commands) {
   const ticksBefore = await page.evaluate(() => zerpoTest.ticks());
   await sleep(seconds * 1000);
   after = treeCpuMs(pid);
+  const ticksEnd = await page.evaluate(() => zerpoTest.ticks());
   // Where the page's own time goes: the calls into the wasm, and putting the rectangles.
   const split = await page.evaluate(async (ms) => {
     const spent = { wasm: 0, put: 0 };
@@ -113,7 +114,7 @@ function simCpuMs(commands) {
     return { wasm: spent.wasm / n, put: spent.put / n };
   }, 5000);
   const ticksAfter = await page.evaluate(() => zerpoTest.pause());
-  const ticks = ticksAfter - ticksBefore;
+  const ticks = ticksEnd - ticksBefore;
   const pageAll = after.all - before.all;
   const pageRenderer = after.renderer - before.renderer;
   await browser.close();

@@ -45,7 +45,7 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(std::string exePath)
-    : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)) {
+    : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)), programName_(FileNameOf(exePath_)) {
     x11::InstallQuietErrorHandler();
     dialogs_.SetProgramName(title_);
 }
@@ -241,11 +241,10 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
 }
 
 void SdlPlatform::ReportUncaughtError(const Exception& e) {
-    if (hack_) {
-        std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(),
-                     OneLine(e.Message()).c_str());
-        return;
-    }
+    // A line on standard error in every mode: where the box cannot be drawn (GTK draws nothing on
+    // an 8-bit screen) or nobody sees it, the reason is still on record.
+    std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
+    if (hack_) return;
     // Windows names the failing code's address in the image; a build for X has no such address to
     // give, so the place holds zeros.
     dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);

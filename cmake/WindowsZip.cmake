@@ -27,7 +27,9 @@ foreach(arch x86_64 i686)
   run(${CMAKE_COMMAND} --install ${build} --prefix ${stage})
 endforeach()
 
-# Entries named relative to the staging folder, so the zip unpacks to readme.txt, 32-bit, 64-bit.
+# Entries named relative to the staging folder, so the zip unpacks to the read-me, the install and
+# uninstall scripts, 32-bit and 64-bit.
 file(REMOVE ${OUTPUT})
-run(${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${OUTPUT} --format=zip readme.txt 32-bit 64-bit)
+run(${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E tar cf ${OUTPUT} --format=zip
+    readme.txt install.cmd uninstall.cmd 32-bit 64-bit)
 message(STATUS "Windows zip: ${OUTPUT}")

@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-#include "platform/Assets.h"
-#include "platform/IconCodec.h"
+#include "platform/ScaledPicture.h"
 
 namespace zerpo {
 
@@ -17,11 +16,8 @@ namespace {
 
 TImage* AddSprite(SpriteLayer& layer, const char* name, std::int32_t left, std::int32_t top, TAnchors anchors,
                   bool enabled) {
-    PictureSource source = [name](double scale) {
-        Picture picture = DecodeIcon(AssetBytes(name));
-        return scale == 1.0 ? picture : FixedPicture(std::move(picture))(scale);
-    };
-    return &layer.Add(name, std::move(source), left, top, anchors, enabled);
+    return &layer.Add(name, [name](double scale) { return PictureForScale(name, scale); }, left, top, anchors,
+                      enabled);
 }
 
 }  // namespace

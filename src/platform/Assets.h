@@ -1,4 +1,5 @@
-// The pictures built into the program: the stored icon files from assets/, embedded at build time.
+// The pictures built into the program: the stored icon and PNG files from assets/, embedded at build
+// time.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -6,7 +7,8 @@
 
 namespace zerpo {
 
-// The bytes of assets/NAME.ico; throws EInvalidIcon when no such picture was built in.
+// The bytes of assets/NAME.ico, or of assets/NAME.png for the larger pictures (NAME = ImgFish1@2x);
+// throws EInvalidIcon when no such picture was built in.
 std::span<const std::uint8_t> AssetBytes(std::string_view name);
 
 }  // namespace zerpo

@@ -35,6 +35,12 @@ public:
     explicit EInvalidIcon(const std::string& message) : Exception("EInvalidIcon", message) {}
 };
 
+// A stored PNG picture that is damaged or of a kind we do not read, or a picture size out of range.
+class EInvalidPicture : public Exception {
+public:
+    explicit EInvalidPicture(const std::string& message) : Exception("EInvalidPicture", message) {}
+};
+
 // Message of an error raised by a handler while a loop runs: a full stop is added when the last
 // character sorts after the full stop (so "…。" keeps no extra stop only when it sorts lower).
 std::string HandlerErrorText(const Exception& e);

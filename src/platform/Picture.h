@@ -1,4 +1,5 @@
-// A picture with a 1-bit transparency mask, as decoded from the stored icon form.
+// Pictures in memory: with a 1-bit transparency mask as the sprites draw them, and with 8-bit alpha
+// as the larger pictures are stored.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,12 @@ struct Picture {
 
     std::uint32_t ColorAt(int x, int y) const { return color[static_cast<std::size_t>(y * width + x)]; }
     bool TransparentAt(int x, int y) const { return mask[static_cast<std::size_t>(y * width + x)] != 0; }
+};
+
+// Pixels with 8-bit alpha: top row first, four bytes a pixel, R, G, B, A, colour not premultiplied.
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
 };
 
 }  // namespace zerpo

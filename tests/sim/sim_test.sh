@@ -53,7 +53,7 @@ grep -q '"name":"ImgCloud5","left":528,"top":585,"width":186,"height":83' <<<"$d
 golden=$(dirname "$0")/../golden
 mkdir -p "$out/golden" && cp "$golden/regenerate.sh" "$out/golden/"
 bash "$out/golden/regenerate.sh" "$sim"
-for name in preview-152x112-tick60 show-1024x768-caught; do
+for name in preview-152x112-tick60 show-1024x768-caught show-400x300-scale2; do
   differing=$(compare -metric AE "$out/golden/$name.png" "$golden/$name.png" null: 2>&1)
   [ "$differing" = 0 ] || fail "frame $name differs from the golden one in $differing pixels"
 done

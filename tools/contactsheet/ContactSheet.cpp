@@ -1,7 +1,11 @@
 // Draws every stored picture onto one sheet for review: the ten sprites together at 1x on black and
-// on navy, each sprite at 3x on both, and the application icon at both sizes.
+// on navy, each sprite at 3x on both, and the application icon at both sizes. With --scales, draws
+// the given sprites instead as the program shows them at the scale factors of high-DPI screens, one
+// row each, on black.
 // Usage: zerpo-contactsheet ASSETS_DIR OUTPUT.png
+//        zerpo-contactsheet --scales OUTPUT.png SPRITE...
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -13,6 +17,7 @@
 #include "PngWrite.h"
 #include "platform/Exceptions.h"
 #include "platform/IconCodec.h"
+#include "platform/ScaledPicture.h"
 
 namespace {
 
@@ -101,11 +106,61 @@ Flow FlowLayout(const std::vector<Named>& items, int width, int labelHeight) {
     return f;
 }
 
+// The built-in sprites at 1x and at the usual fractional and whole scales, side by side at 1 : 1.
+int ScaleSheet(const std::string& output, const std::vector<std::string>& names) {
+    const double scales[] = {1, 1.25, 1.5, 2, 2.5, 3};
+    std::vector<std::vector<zerpo::Picture>> rows;
+    try {
+        for (const std::string& name : names) {
+            rows.emplace_back();
+            for (double s : scales) rows.back().push_back(zerpo::PictureForScale(name, s));
+        }
+    } catch (const zerpo::Exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    const int label = 2, lineH = 9 * label + 6, labelW = 6 * label * 6;  // room for "1.25x"
+    auto tileW = [&](const zerpo::Picture& p) { return std::max(p.width + 2 * kPad, labelW); };
+    int sheetW = 0, sheetH = kGap;
+    for (const auto& row : rows) {
+        int w = kGap, h = 0;
+        for (const auto& p : row) w += tileW(p) + kGap, h = std::max(h, p.height);
+        sheetW = std::max(sheetW, w);
+        sheetH += 2 * lineH + h + 2 * kPad + kGap;
+    }
+    Canvas c(sheetW, sheetH, kSheet);
+    int y = kGap;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        c.Text(kGap, y, names[r], label, kLabel);
+        y += lineH;
+        int x = kGap, h = 0;
+        for (std::size_t i = 0; i < rows[r].size(); ++i) {
+            const zerpo::Picture& p = rows[r][i];
+            char text[32];
+            std::snprintf(text, sizeof text, "%gx", scales[i]);
+            c.Text(x, y, text, label, kDim);
+            c.Fill(x, y + lineH, p.width + 2 * kPad, p.height + 2 * kPad, kBlack);
+            c.Draw(p, x + kPad, y + lineH + kPad, 1);
+            x += tileW(p) + kGap;
+            h = std::max(h, p.height);
+        }
+        y += lineH + h + 2 * kPad + kGap;
+    }
+    if (!zerpo::WritePng(output, c.Data(), c.Width(), c.Height(), static_cast<std::size_t>(c.Width()))) {
+        std::cerr << output << ": cannot write\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--scales")
+        return ScaleSheet(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     if (argc != 3) {
-        std::cerr << "usage: zerpo-contactsheet ASSETS_DIR OUTPUT.png\n";
+        std::cerr << "usage: zerpo-contactsheet ASSETS_DIR OUTPUT.png\n"
+                     "       zerpo-contactsheet --scales OUTPUT.png SPRITE...\n";
         return 2;
     }
     const std::string dir = argv[1];

@@ -1,28 +1,28 @@
 // Converts rendered pictures (RGBA PNG) into the stored icon form: the mask comes from alpha,
-// one image per input, written in the order given.
+// one image per input, written in the order given. With --png, stores one rendered picture as the
+// smallest RGBA PNG it can write instead, pixels unchanged (the 2x and 3x pictures).
 // Usage: zerpo-iconpack OUTPUT.ico INPUT.png[=WxH] [INPUT.png[=WxH] ...]
+//        zerpo-iconpack --png OUTPUT.png INPUT.png[=WxH]
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/IconCodec.h"
+#include "platform/PngCodec.h"
+#include "platform/ScaledPicture.h"
 
 namespace {
 
-// A pixel at or above half coverage belongs to the figure; the mask edge is hard.
-constexpr unsigned kOpaqueAlpha = 128;
-
-struct Rgba {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;  // R, G, B, A, not premultiplied
-};
+using Rgba = zerpo::RgbaImage;
 
 bool ReadPng(const std::string& path, Rgba& out) {
     png_image image{};
@@ -41,61 +41,6 @@ bool ReadPng(const std::string& path, Rgba& out) {
         return false;
     }
     return true;
-}
-
-zerpo::Picture ToPicture(const Rgba& in) {
-    zerpo::Picture p;
-    p.width = in.width;
-    p.height = in.height;
-    const std::size_t n = static_cast<std::size_t>(in.width) * static_cast<std::size_t>(in.height);
-    p.color.resize(n);
-    p.mask.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* px = &in.pixels[i * 4];
-        const bool opaque = px[3] >= kOpaqueAlpha;
-        p.mask[i] = opaque ? 0 : 1;
-        p.color[i] = (std::uint32_t{px[0]} << 16) | (std::uint32_t{px[1]} << 8) | px[2];
-    }
-    return p;
-}
-
-// A hard mask turns anti-aliased points into lone pixels and tight curves into one-pixel notches.
-// Drops pixels that stick out with at most one solid neighbour and fills holes with three or four,
-// until nothing changes. A filled hole keeps its own (faint) colour when it had one, else takes the
-// mean of its solid neighbours.
-int CleanEdges(zerpo::Picture& p, const Rgba& in) {
-    int changes = 0;
-    for (int pass = 0; pass < 8; ++pass) {
-        std::vector<std::uint8_t> next = p.mask;
-        int changed = 0;
-        for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x) {
-                int count = 0;
-                std::uint32_t r = 0, g = 0, b = 0;
-                const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
-                for (int k = 0; k < 4; ++k) {
-                    const int nx = x + dx[k], ny = y + dy[k];
-                    if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height || p.TransparentAt(nx, ny)) continue;
-                    ++count;
-                    const std::uint32_t c = p.ColorAt(nx, ny);
-                    r += c >> 16, g += (c >> 8) & 0xFF, b += c & 0xFF;
-                }
-                const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x);
-                if (!p.mask[at] && count <= 1) {
-                    next[at] = 1, ++changed;
-                } else if (p.mask[at] && count >= 3) {
-                    next[at] = 0, ++changed;
-                    if (in.pixels[at * 4 + 3] == 0)
-                        p.color[at] = ((r / count) << 16) | ((g / count) << 8) | (b / count);
-                }
-            }
-        p.mask = std::move(next);
-        changes += changed;
-        if (changed == 0) break;
-    }
-    for (std::size_t i = 0; i < p.mask.size(); ++i)
-        if (p.mask[i]) p.color[i] = 0;  // what the mask hides is black, so AND-then-XOR drawing shows the sky
-    return changes;
 }
 
 // Reports what makes a hard-edged figure look ragged: lone pixels sticking out of the outline or
@@ -126,33 +71,126 @@ void Report(const std::string& name, const zerpo::Picture& p) {
               << spikes << ", pinholes " << pinholes << where << "\n";
 }
 
+// An RGBA PNG in memory at the given filter and zlib strategy, maximum compression.
+std::vector<std::uint8_t> EncodePng(const Rgba& in, int filters, int strategy) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(in.width), static_cast<png_uint_32>(in.height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_compression_mem_level(png, 9);
+    png_set_compression_strategy(png, strategy);
+    png_set_compression_buffer_size(png, 1u << 20);  // one IDAT chunk
+    png_write_info(png, info);
+    const std::size_t stride = static_cast<std::size_t>(in.width) * 4;
+    for (int y = 0; y < in.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&in.pixels[static_cast<std::size_t>(y) * stride]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Splits INPUT.png=WxH; the size is 0 x 0 when not given.
+bool ParseInput(std::string& path, int& wantW, int& wantH) {
+    wantW = wantH = 0;
+    if (const auto eq = path.rfind('='); eq != std::string::npos) {
+        if (std::sscanf(path.c_str() + eq + 1, "%dx%d", &wantW, &wantH) != 2) {
+            std::cerr << path << ": expected =WIDTHxHEIGHT\n";
+            return false;
+        }
+        path.resize(eq);
+    }
+    return true;
+}
+
+bool ReadSized(const std::string& path, int wantW, int wantH, Rgba& rgba) {
+    if (!ReadPng(path, rgba)) return false;
+    if (wantW != 0 && (rgba.width != wantW || rgba.height != wantH)) {
+        std::cerr << path << ": is " << rgba.width << "x" << rgba.height << ", expected " << wantW << "x" << wantH
+                  << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Tries every row filter, alone and adaptively, with both zlib strategies, and writes the smallest
+// file. The pixels are checked to come back unchanged through the program's own decoder.
+int StorePng(const std::string& output, std::string input) {
+    int wantW = 0, wantH = 0;
+    if (!ParseInput(input, wantW, wantH)) return 2;
+    Rgba rgba;
+    if (!ReadSized(input, wantW, wantH, rgba)) return 1;
+    try {
+        // libpng and the program's decoder must agree on the rendered file itself, too.
+        std::ifstream in(input, std::ios::binary);
+        const std::vector<std::uint8_t> rendered{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (zerpo::DecodePng(rendered).pixels != rgba.pixels) {
+            std::cerr << input << ": the program's decoder reads other pixels than libpng\n";
+            return 1;
+        }
+    } catch (const zerpo::Exception& e) {
+        std::cerr << input << ": " << e.what() << "\n";
+        return 1;
+    }
+    std::vector<std::uint8_t> best;
+    for (int filters : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH, PNG_ALL_FILTERS})
+        for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
+            std::vector<std::uint8_t> bytes = EncodePng(rgba, filters, strategy);
+            if (!bytes.empty() && (best.empty() || bytes.size() < best.size())) best = std::move(bytes);
+        }
+    try {
+        const zerpo::RgbaImage back = zerpo::DecodePng(best);
+        if (back.width != rgba.width || back.height != rgba.height || back.pixels != rgba.pixels) {
+            std::cerr << output << ": the written pixels do not read back the same\n";
+            return 1;
+        }
+        // As the program will show it.
+        Report(output, zerpo::SpritePicture(back));
+    } catch (const zerpo::Exception& e) {
+        std::cerr << output << ": " << e.what() << "\n";
+        return 1;
+    }
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(best.data()), static_cast<std::streamsize>(best.size()));
+    if (!out.flush()) {
+        std::cerr << output << ": cannot write\n";
+        return 1;
+    }
+    std::cout << output << ": " << best.size() << " bytes\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--png") return StorePng(argv[2], argv[3]);
     if (argc < 3) {
-        std::cerr << "usage: zerpo-iconpack OUTPUT.ico INPUT.png[=WxH] [INPUT.png[=WxH] ...]\n";
+        std::cerr << "usage: zerpo-iconpack OUTPUT.ico INPUT.png[=WxH] [INPUT.png[=WxH] ...]\n"
+                     "       zerpo-iconpack --png OUTPUT.png INPUT.png[=WxH]\n";
         return 2;
     }
     std::vector<zerpo::Picture> pictures;
     for (int i = 2; i < argc; ++i) {
         std::string path = argv[i];
         int wantW = 0, wantH = 0;
-        if (const auto eq = path.rfind('='); eq != std::string::npos) {
-            if (std::sscanf(path.c_str() + eq + 1, "%dx%d", &wantW, &wantH) != 2) {
-                std::cerr << path << ": expected =WIDTHxHEIGHT\n";
-                return 2;
-            }
-            path.resize(eq);
-        }
+        if (!ParseInput(path, wantW, wantH)) return 2;
         Rgba rgba;
-        if (!ReadPng(path, rgba)) return 1;
-        if (wantW != 0 && (rgba.width != wantW || rgba.height != wantH)) {
-            std::cerr << path << ": is " << rgba.width << "x" << rgba.height << ", expected " << wantW << "x"
-                      << wantH << "\n";
-            return 1;
-        }
-        pictures.push_back(ToPicture(rgba));
-        const int cleaned = CleanEdges(pictures.back(), rgba);
+        if (!ReadSized(path, wantW, wantH, rgba)) return 1;
+        pictures.push_back(zerpo::PictureFromRgba(rgba));
+        const int cleaned = zerpo::CleanMaskEdges(pictures.back(), rgba);
         std::cout << path << ": " << cleaned << " edge pixels cleaned\n";
         Report(path, pictures.back());
     }

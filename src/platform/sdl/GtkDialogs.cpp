@@ -111,25 +111,69 @@ enum class Centre { Desktop, PrimaryScreen };
 TPoint CentredPlace(GtkWidget* window, Centre centre, const Extents& frame) {
     GtkRequisition size{};
     gtk_widget_get_preferred_size(window, nullptr, &size);
-    const int outerWidth = size.width + frame.left + frame.right;
-    const int outerHeight = size.height + frame.top + frame.bottom;
+    // GTK places and measures in its own units, the scale factor's worth of the X server's pixels
+    // each; the frame's extents and the screen's size come from X.
+    const int scale = std::max(gtk_widget_get_scale_factor(window), 1);
+    const auto units = [scale](int pixels) { return (pixels + scale - 1) / scale; };
+    const int outerWidth = size.width + units(frame.left) + units(frame.right);
+    const int outerHeight = size.height + units(frame.top) + units(frame.bottom);
     if (centre == Centre::Desktop) {
         Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window));
         const Screen* screen = DefaultScreenOfDisplay(display);
-        return DesktopCenterPlacement(WidthOfScreen(screen), HeightOfScreen(screen), outerWidth, outerHeight);
+        return DesktopCenterPlacement(WidthOfScreen(screen) / scale, HeightOfScreen(screen) / scale, outerWidth,
+                                      outerHeight);
     }
     const GdkRectangle area = PrimaryScreen(window);
     return TPoint{area.x + std::max(0, (area.width - outerWidth) / 2),
                   area.y + std::max(0, (area.height - outerHeight) / 2)};
 }
 
+// A window whose frame would be wider than the primary screen narrows `label` by the difference
+// and lets its text wrap: a line too long for the room goes on in the next, while the text's own
+// line breaks stay.
+void FitToScreen(GtkWidget* window, GtkLabel* label, const Extents& frame) {
+    const GdkRectangle area = PrimaryScreen(window);
+    GtkRequisition size{};
+    gtk_widget_get_preferred_size(window, nullptr, &size);
+    const int scale = std::max(gtk_widget_get_scale_factor(window), 1);
+    const int excess = size.width + (frame.left + frame.right + scale - 1) / scale - area.width;
+    if (area.width <= 0 || excess <= 0) return;
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(GTK_WIDGET(label), &minimum, &natural);
+    const int room = natural - excess;
+    gtk_label_set_line_wrap(label, TRUE);
+    gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);  // Latin words too long break anywhere
+    // A wrapping label is as wide as its width in characters, which also sets the width its height
+    // is measured at: the most characters whose width fits the room.
+    const auto widthAt = [label](int chars) {
+        gtk_label_set_width_chars(label, chars);
+        gtk_label_set_max_width_chars(label, chars);
+        int min = 0, nat = 0;
+        gtk_widget_get_preferred_width(GTK_WIDGET(label), &min, &nat);
+        return nat;
+    };
+    int fits = 1;
+    for (int low = 2, high = std::max(room, 1); low <= high;) {
+        const int chars = low + (high - low) / 2;
+        if (widthAt(chars) <= room) {
+            fits = chars;
+            low = chars + 1;
+        } else {
+            high = chars - 1;
+        }
+    }
+    widthAt(fits);
+}
+
 // Realizes the window, moves its frame to the centre and shows it. `functions`: what the window
-// manager offers on the frame (its buttons and menu).
-void PlaceAndShow(GtkWidget* window, Centre centre, GdkWMFunction functions) {
+// manager offers on the frame (its buttons and menu). `wrap`, when given, is the label that
+// narrows to keep the window within the primary screen.
+void PlaceAndShow(GtkWidget* window, Centre centre, GdkWMFunction functions, GtkLabel* wrap = nullptr) {
     gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(window)));
     gtk_widget_realize(window);
     gdk_window_set_functions(gtk_widget_get_window(window), functions);
     Extents frame = FrameExtentsOf(window);
+    if (wrap != nullptr) FitToScreen(window, wrap, frame);
     TPoint place = CentredPlace(window, centre, frame);
     // With north-west gravity the position is that of the frame's top-left corner.
     gtk_window_move(GTK_WINDOW(window), place.X, place.Y);
@@ -267,7 +311,8 @@ void GtkDialogs::MessageBox(const std::string& caption, const std::string& text,
                          return TRUE;
                      }),
                      &loop);
-    PlaceAndShow(window, Centre::PrimaryScreen, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+    PlaceAndShow(window, Centre::PrimaryScreen, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE),
+                 GTK_LABEL(label));
     gtk_window_present(GTK_WINDOW(window));
     loop.Run();
     gtk_widget_destroy(window);

@@ -18,7 +18,8 @@ public:
     void SetSkipTaskbar(bool skip) { skipTaskbar_ = skip; }
 
     // A modal box centred on the primary screen with one OK button that Enter and Escape press;
-    // `stopIcon` adds the error icon. Without a display the texts go to standard error.
+    // `stopIcon` adds the error icon. The text wraps where the box would be wider than that screen.
+    // Without a display the texts go to standard error.
     void MessageBox(const std::string& caption, const std::string& text, bool stopIcon);
 
     // Shows the dialog and runs GTK's loop until the dialog asks to close (OK, Enter, Space, a

@@ -1,5 +1,7 @@
-// Splits the hack options from the Windows-style switches and reads window ids.
+// Splits the hack options from the Windows-style switches, reads window ids and the scale.
 #include "HackCommandLine.h"
+
+#include <charconv>
 
 namespace zerpo {
 namespace {
@@ -66,6 +68,10 @@ HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const cha
             request.kind = HackRequest::Kind::Usage;
             return request;
         }
+        if (name == "help") {
+            request.kind = HackRequest::Kind::Help;
+            return request;
+        }
         if (name == "root") {
             root = true;
         } else if (name == "window-id") {
@@ -96,8 +102,89 @@ HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const cha
     return request;
 }
 
+std::optional<double> ParseScale(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(value >= 1.0 && value <= 4.0)) return std::nullopt;
+    return value;
+}
+
+ScaleOption TakeScaleOption(std::vector<std::string>& args) {
+    ScaleOption option;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& word = args[i];
+        std::size_t taken = 0;
+        std::string value;
+        if (word == "--scale" || word == "-scale") {
+            taken = 2;
+            if (i + 1 < args.size()) value = args[i + 1];
+        } else if (word.rfind("--scale=", 0) == 0 || word.rfind("-scale=", 0) == 0) {
+            taken = 1;
+            value = word.substr(word.find('=') + 1);
+        }
+        if (taken == 0) {
+            ++i;
+            continue;
+        }
+        if (taken == 2 && i + 1 >= args.size()) {
+            option = ScaleOption{ScaleOption::Kind::Bad, 0, "(nothing)"};
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        // A bad value stays the verdict even if a later one is good.
+        if (option.kind != ScaleOption::Kind::Bad) {
+            if (const auto scale = ParseScale(value)) option = ScaleOption{ScaleOption::Kind::Given, *scale, value};
+            else option = ScaleOption{ScaleOption::Kind::Bad, 0, value};
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+    }
+    return option;
+}
+
 std::string HackUsage(std::string_view programName) {
-    return "usage: " + std::string(programName) + " [--root | --window-id ID | /s | /c | /p ID | /a]";
+    return "usage: " + std::string(programName) + " [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]";
+}
+
+std::string HackHelp(std::string_view programName) {
+    return HackUsage(programName) + R"(
+
+Zerpo, an animated screen saver: three flying fish and five clouds cross a
+black sky, and now and then a small fish dashes across.
+
+Screen-saver switches (only the second character of the first word counts):
+  /s             the show, full screen (as does any switch not listed here)
+  /p ID, /l ID   the preview in window ID (decimal, $hex or 0xhex)
+  /c, none       the settings dialog (there is nothing to set)
+  /a             the password message (passwords are not supported)
+Only one of these runs at a time; a second start ends at once with status 0.
+
+Options, with one dash or two (--root and --window-id make it a hack):
+  --root         draw into $XSCREENSAVER_WINDOW, else the desktop's virtual
+                 root, else the root window
+  --window-id ID draw into window ID (decimal, or hexadecimal after 0x)
+  --scale S      draw S times as large, S from 1 to 4 (such as 1.5), in any
+                 mode; default: $GDK_SCALE, else Xft.dpi / 96, else 1
+  --help         print this help and exit
+With no arguments and $XSCREENSAVER_WINDOW set, it draws into that window.
+A hack leaves keys and the pointer to its host and ends on SIGTERM or SIGINT.
+
+The show: once a minute a dash is chosen. Before the first catch only about
+every other choice shows a fish: a small camouflaged fish crosses from left
+to right and the pointer appears. Click it (the catch) and the sky turns
+navy for the rest of the show, and a second dash fish, crossing from right
+to left, joins the choice (its first dash only puts it in place, unseen).
+The show ends on any key, or on a pointer movement over the open sky after
+the first one (the first only marks the place); the winged white fish and
+the red fish with flame fins count as sky. Clicks do not end it, nor
+movement over a cloud, the grey fish or a dash fish, nor movement while the
+small fish dashes before the catch.
+
+Exit status: 0; 1 after an error, an unknown option or a bad scale.
+See zerpo(6).
+)";
 }
 
 }  // namespace zerpo

@@ -14,6 +14,7 @@ struct HackRequest {
         Entry,         // Windows-style switches (or none): the entry runs as it is
         Root,          // --root: the host's window, the virtual root or the root
         Window,        // --window-id ID, or $XSCREENSAVER_WINDOW with no arguments: `window`
+        Help,          // --help: the usage and what the program does, on standard output
         Usage,         // an option we do not know, or one missing its value
         NotAWindowId,  // --window-id with something that is no window id: `text`
     };
@@ -32,7 +33,23 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text);
 // does the empty command line unless $XSCREENSAVER_WINDOW names a window.
 HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const char* xscreensaverWindow);
 
+// The --scale S option (also -scale S, --scale=S), taken out of the words wherever it stands, in
+// every mode. S is a decimal from 1 to 4.
+struct ScaleOption {
+    enum class Kind { Absent, Given, Bad };
+    Kind kind = Kind::Absent;
+    double scale = 0;
+    std::string text;  // what was given, for the message when Bad
+};
+ScaleOption TakeScaleOption(std::vector<std::string>& args);
+
+// A scale as a decimal from 1 to 4 (as GDK_SCALE may hold one); nothing otherwise.
+std::optional<double> ParseScale(std::string_view text);
+
 // The one-line usage, naming the program as it was started.
 std::string HackUsage(std::string_view programName);
+
+// --help's text: the usage line, the switches and options, what ends the show, the exit status.
+std::string HackHelp(std::string_view programName);
 
 }  // namespace zerpo

@@ -79,6 +79,7 @@ private:
     Uint32 id_ = 0;
     unsigned long child_ = 0;  // our child of the preview pane (an X window id), on our own connection
     unsigned long parent_ = 0;
+    unsigned long colormap_ = 0;  // the child's own, when it has a visual other than its parent's
     Embedding embedding_ = Embedding::PreviewPane;
     bool parentChanged_ = false;  // a followed parent may have a new size
     bool gone_ = false;

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
+#include "HackCommandLine.h"
 #include "InstanceLock.h"
 #include "X11Support.h"
 #include "platform/CommandLine.h"
+#include "platform/DeviceScale.h"
 
 namespace zerpo {
 namespace {
@@ -42,7 +45,7 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(std::string exePath)
-    : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)) {
+    : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)), programName_(FileNameOf(exePath_)) {
     x11::InstallQuietErrorHandler();
     dialogs_.SetProgramName(title_);
 }
@@ -109,6 +112,9 @@ void SdlPlatform::StartVideo() {
     // the CPU and memory of the plain window surface we update by rectangles.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL otherwise suspends the X server's screen saver and resets its idle timer every 30 s,
+    // so the display would never sleep while the show runs.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw EOSError(std::string("SDL_InitSubSystem: ") + SDL_GetError());
@@ -118,10 +124,21 @@ void SdlPlatform::StartVideo() {
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 }
 
+double SdlPlatform::SceneScale() {
+    if (scaleOption_) return *scaleOption_;
+    if (const char* gdk = std::getenv("GDK_SCALE")) {
+        if (const auto scale = ParseScale(gdk)) return *scale;
+    }
+    if (const auto dpi = x11::XftDpi(x11::Connection())) return ClampScale(*dpi / 96.0);
+    return 1.0;
+}
+
 void SdlPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     StartVideo();
     windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, embedding_, toolWindow_,
                                                      [this](const Exception& e) { ShowHandlerError(e); }));
+    // Before the creation sequence: the scene's logic then runs in logical pixels from the start.
+    scene.SetScale(SceneScale());
 }
 
 SceneWindow* SdlPlatform::Find(TForm1& scene) {
@@ -240,11 +257,10 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
 }
 
 void SdlPlatform::ReportUncaughtError(const Exception& e) {
-    if (hack_) {
-        std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(),
-                     OneLine(e.Message()).c_str());
-        return;
-    }
+    // A line on standard error in every mode: where the box cannot be drawn (GTK draws nothing on
+    // an 8-bit screen) or nobody sees it, the reason is still on record.
+    std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
+    if (hack_) return;
     // Windows names the failing code's address in the image; a build for X has no such address to
     // give, so the place holds zeros.
     dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     // error (a box would wait for a user the host keeps away), and SIGTERM or SIGINT end the run
     // cleanly at any point. `programName` prefixes those error lines. Call before RunZerpo.
     void BecomeHack(Embedding embedding, std::string programName);
+
+    // The scale asked for on the command line; without one the desktop's is used (GDK_SCALE, then
+    // the Xft.dpi resource / 96, else 1).
+    void SetScaleOption(std::optional<double> scale) { scaleOption_ = scale; }
 
     bool CreateInstanceLock(const std::string& name) override;
     void AddToolWindowStyle() override;
@@ -55,6 +60,7 @@ private:
     void RemoveCovers(TForm1& scene);
     // Shows the pointer shape the form asks for, over all scene windows (SDL has one shape).
     void ApplyCursor(TForm1& scene);
+    double SceneScale();
 
     std::string exePath_;
     std::string title_;
@@ -64,6 +70,7 @@ private:
     bool hack_ = false;
     Embedding embedding_ = Embedding::PreviewPane;
     std::string programName_;
+    std::optional<double> scaleOption_;
     GtkDialogs dialogs_;
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     // The show's covers over the other monitors, while its scene is on the screen.

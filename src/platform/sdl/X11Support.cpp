@@ -4,6 +4,8 @@
 
 #include <X11/Xatom.h>
 
+#include <charconv>
+
 namespace zerpo::x11 {
 namespace {
 
@@ -90,6 +92,31 @@ Window DesktopWindow(Display* display) {
     }
     if (children != nullptr) XFree(children);
     return found != None ? found : root;
+}
+
+std::optional<double> XftDpiFromResources(std::string_view resources) {
+    constexpr std::string_view kName = "Xft.dpi:";
+    while (!resources.empty()) {
+        const std::size_t end = resources.find('\n');
+        std::string_view line = resources.substr(0, end);
+        resources = end == std::string_view::npos ? std::string_view() : resources.substr(end + 1);
+        if (line.rfind(kName, 0) != 0) continue;
+        line.remove_prefix(kName.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+        double dpi = 0;
+        const auto [stop, ec] = std::from_chars(line.data(), line.data() + line.size(), dpi, std::chars_format::fixed);
+        if (ec != std::errc() || stop != line.data() + line.size() || !(dpi > 0)) return std::nullopt;
+        return dpi;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> XftDpi(Display* display) {
+    if (display == nullptr) return std::nullopt;
+    const char* resources = XResourceManagerString(display);
+    if (resources == nullptr) return std::nullopt;
+    return XftDpiFromResources(resources);
 }
 
 }  // namespace zerpo::x11

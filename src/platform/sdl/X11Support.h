@@ -1,10 +1,13 @@
 // The few Xlib operations that SDL and GTK do not offer: an error handler that never ends the
-// process, scoped error traps, our own connection, the outer rectangle of any window and the
-// desktop's (virtual) root.
+// process, scoped error traps, our own connection, the outer rectangle of any window, the
+// desktop's (virtual) root and its published dots per inch.
 #pragma once
 #include <string>
 
 #include "platform/Geometry.h"
+
+#include <optional>
+#include <string_view>
 
 // Last: Xlib defines macros (None, Button1, ...) that clash with names in the core.
 #include <X11/Xlib.h>
@@ -46,5 +49,10 @@ bool OuterRect(Display* display, Window window, TRect& rect);
 // The window a hack started with --root draws into when no host names one: the virtual root a
 // desktop or window manager announces with __SWM_VROOT on a child of the root, else the root.
 Window DesktopWindow(Display* display);
+
+// The desktop's dots per inch as published in the Xft.dpi resource (xrdb), read from the text of
+// the server's resource database; nothing when absent or unreadable.
+std::optional<double> XftDpi(Display* display);
+std::optional<double> XftDpiFromResources(std::string_view resources);
 
 }  // namespace zerpo::x11

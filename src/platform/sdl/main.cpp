@@ -28,17 +28,29 @@ std::string ExecutablePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     const std::string program = zerpo::FileNameOf(argc > 0 && argv[0] != nullptr ? argv[0] : "zerpo");
+    const zerpo::ScaleOption scale = zerpo::TakeScaleOption(args);
+    if (scale.kind == zerpo::ScaleOption::Kind::Bad) {
+        std::fprintf(stderr, "%s: '%s' is not a scale from 1 to 4\n", program.c_str(), scale.text.c_str());
+        return 1;
+    }
     const zerpo::HackRequest request = zerpo::ParseHackCommandLine(args, std::getenv("XSCREENSAVER_WINDOW"));
-    zerpo::SdlPlatform platform(ExecutablePath(argc > 0 ? argv[0] : nullptr));
-
     using Kind = zerpo::HackRequest::Kind;
+    if (request.kind == Kind::Help) {
+        std::fputs(zerpo::HackHelp(program).c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    zerpo::SdlPlatform platform(ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    if (scale.kind == zerpo::ScaleOption::Kind::Given) platform.SetScaleOption(scale.scale);
+
     zerpo::Embedding embedding = zerpo::Embedding::HostWindow;
     std::uint32_t window = request.window;
     switch (request.kind) {
     case Kind::Entry:
         return zerpo::RunZerpo(platform, args);
+    case Kind::Help:
+        break;  // answered above, before anything of the display is touched
     case Kind::Usage:
         std::fprintf(stderr, "%s\n", zerpo::HackUsage(program).c_str());
         return 1;

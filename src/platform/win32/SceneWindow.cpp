@@ -4,15 +4,20 @@
 #include "SceneWindow.h"
 
 #include <algorithm>
+#include <map>
 
 #include "SystemError.h"
 #include "WideText.h"
+#include "WindowDpi.h"
 
 namespace zerpo::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TForm1";
 constexpr UINT_PTR kTimer1Id = 1, kTimer2Id = 2;
+constexpr UINT kPaneWatchMs = 250;
+// Sent to a child (the preview) when its pane's scale changed; newer than the SDK headers we target.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
 void RegisterSceneClass(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW wc{};
@@ -31,6 +36,12 @@ void RegisterSceneClass(HINSTANCE instance, WNDPROC proc) {
 std::int32_t XOf(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 std::int32_t YOf(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
+// The scene window of each pane watch, by the watch's timer id.
+std::map<UINT_PTR, SceneWindow*>& PaneWatches() {
+    static std::map<UINT_PTR, SceneWindow*> watches;
+    return watches;
+}
+
 bool AnyButtonHeld() {
     return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0;
 }
@@ -38,6 +49,7 @@ bool AnyButtonHeld() {
 }  // namespace
 
 SceneWindow::~SceneWindow() {
+    StopWatchingPane();
     Destroy();
     ReleaseBuffer();
 }
@@ -58,6 +70,17 @@ void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
         RaiseOSError(code != 0 ? code : ERROR_INVALID_WINDOW_HANDLE);
     }
     if (!child_) SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (child_) {
+        pane_ = parent;
+        paneWatch_ = SetTimer(nullptr, 0, kPaneWatchMs, &SceneWindow::WatchPane);
+        if (paneWatch_ != 0) PaneWatches()[paneWatch_] = this;
+    }
+    // Before the creation sequence: the scene's logic runs in logical pixels from the start.
+    FollowDpi();
+}
+
+void SceneWindow::FollowDpi() {
+    Guarded(onError_, [&] { form_.SetScale(static_cast<double>(WindowDpi(hwnd_)) / kDefaultDpi); });
     AfterFormCall();
 }
 
@@ -115,6 +138,18 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             Guarded(onError_, [&] { form_.SetDeviceSize(LOWORD(lParam), HIWORD(lParam)); });
             AfterFormCall();
         }
+        return 0;
+    case WM_DPICHANGED: {
+        // The show's monitor has a new scale: the scene follows, then takes the size offered.
+        FollowDpi();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (!child_ && suggested != nullptr)
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case kDpiChangedAfterParent:
+        FollowDpi();
         return 0;
     case WM_GETMINMAXINFO:
         if (!child_) {
@@ -185,6 +220,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != 0) PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
+        StopWatchingPane();
         KillTimer(hwnd, kTimer1Id);
         KillTimer(hwnd, kTimer2Id);
         timer1Running_ = timer2Running_ = false;
@@ -202,6 +238,31 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+ZERPO_CALLBACK void CALLBACK SceneWindow::WatchPane(HWND, UINT, UINT_PTR id, DWORD) {
+    const auto it = PaneWatches().find(id);
+    if (it == PaneWatches().end()) return;
+    SceneWindow& self = *it->second;
+    if (IsWindow(self.pane_)) return;
+    // The pane is gone and no destroy message came: the run ends as when the host destroys it.
+    self.StopWatchingPane();
+    if (self.hwnd_ != nullptr) {
+        KillTimer(self.hwnd_, kTimer1Id);
+        KillTimer(self.hwnd_, kTimer2Id);
+    }
+    self.timer1Running_ = self.timer2Running_ = false;
+    if (!self.quitPosted_) {
+        self.quitPosted_ = true;
+        PostQuitMessage(0);
+    }
+}
+
+void SceneWindow::StopWatchingPane() {
+    if (paneWatch_ == 0) return;
+    KillTimer(nullptr, paneWatch_);
+    PaneWatches().erase(paneWatch_);
+    paneWatch_ = 0;
 }
 
 void SceneWindow::AfterFormCall() {

@@ -39,8 +39,15 @@ private:
     friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
+    // A preview watches its pane on a timer of the thread, not of the window: a host killed
+    // outright takes the pane away without a destroy message reaching us, and under Wine our window
+    // in it too, whose own timers then stop.
+    static void CALLBACK WatchPane(HWND, UINT, UINT_PTR id, DWORD);
+    void StopWatchingPane();
     void SyncTimer(UINT_PTR id, const TTimer& timer, std::uint32_t& seenGeneration, bool& running);
     void SyncCursor();
+    // The scene's scale from the window's monitor.
+    void FollowDpi();
     void Present();
     void Paint();
     void ReleaseBuffer();
@@ -49,6 +56,8 @@ private:
     ErrorSink onError_;
     HWND hwnd_ = nullptr;
     bool child_ = false;
+    HWND pane_ = nullptr;     // the host's preview pane
+    UINT_PTR paneWatch_ = 0;  // the thread timer that watches it
     bool destroying_ = false;
     bool quitPosted_ = false;
 

@@ -3,13 +3,24 @@
 #   ZERPO X11PROBE SHOTS_FOLDER
 set -euo pipefail
 
+# The single-instance lock is an abstract socket named after the user, and such names belong to a
+# network namespace: each test runs in one of its own, so that tests running side by side (or a
+# zerpo the user runs) do not meet. Where no namespace can be made, tests must take turns.
+if [[ -z ${ZERPO_E2E_NETNS:-} ]]; then
+    export ZERPO_E2E_NETNS=1
+    for unshare in "unshare --net" "unshare --user --map-current-user --net"; do
+        # shellcheck disable=SC2086 # the command's words
+        if $unshare true 2>/dev/null; then exec $unshare -- bash "$0" "$@"; fi
+    done
+fi
+
 ZERPO=$1
 PROBE=$2
 SHOTS=$3
 TEST_NAME=$(basename "$0" .sh)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zerpo-e2e-$TEST_NAME.XXXXXX")
 mkdir -p "$SHOTS"
-# Each test has its own lock folder, so tests can run side by side.
+# A runtime folder of its own, so that nothing the test starts touches the user's.
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The program writes each dialog's texts here (X cannot read a label back).

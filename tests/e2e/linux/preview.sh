@@ -1,6 +1,7 @@
 # Preview mode: the scene sits in the host's pane (a window made by the test) at its top-left
 # corner with its size, lets input through to the host and ignores it, and ends with status 0
-# when the host destroys the pane. /p 0 makes no pane and is not ended by input either.
+# when the host destroys the pane or is killed. /p 0 makes no pane and is not ended by input
+# either.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -57,6 +58,14 @@ poll 10 pane_has_scene || fail "0x form: no scene window in the pane"
 kill -USR1 "$HOST_PID"
 expect_exit 0
 ok "/p 0x... finds the same pane"
+
+# A host killed outright: the X server destroys its windows, the pane and the scene in it.
+start_host 3
+start_zerpo /p "$PANE"
+poll 10 pane_has_scene || fail "no scene window in the third host's pane"
+kill -KILL "$HOST_PID"
+expect_exit 0
+ok "ends with status 0 when the host is killed"
 
 # /p 0: no pane; window 0 cannot be read, so the scene is empty and shows nothing.
 no_visible_window() { [[ -z $(visible_windows) ]]; }

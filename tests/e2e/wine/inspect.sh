@@ -1,7 +1,8 @@
 #!/bin/bash
 # Inspects a built Zerpo.scr without running it: a GUI image of the expected kind, the icon group
 # MAINICON with its two images, the version resource 2.0.1.0 with its Japanese description, the
-# manifest, and imports from system DLLs only. Usage: inspect.sh FILE pe32|pe32+
+# manifest, imports from system DLLs only, and (32-bit) a file under 2 MiB.
+# Usage: inspect.sh FILE pe32|pe32+
 set -u
 scr=$1 kind=$2
 fail() {
@@ -57,8 +58,22 @@ grep -q "bd04effe0000010000000200000001000000020000000100" <<<"$hex" || fail "fi
 text=$(printf 'Zerpo（ゼルポー）のスクリーンセーバー' | iconv -f UTF-8 -t UTF-16LE | hexdump)
 grep -q "$text" <<<"$hex" || fail "the version's description is not the Japanese text in UTF-16"
 grep -q "$(printf 'FileDescription' | iconv -t UTF-16LE | hexdump)" <<<"$hex" || fail "no FileDescription"
+# The version resource is filed under Japanese (0x411), the language of its string block 041104B0,
+# and its Translation names the same: 0x0411 with code page 1200 (UTF-16).
+version_languages=$(awk '/^[0-9a-f][0-9a-f][0-9a-f]   Entry: ID: 0x000010/ {on = 1; next} /^[0-9a-f][0-9a-f][0-9a-f]   Entry/ {on = 0} on && /^[0-9a-f][0-9a-f][0-9a-f]       Entry: ID:/ {print $4}' <<<"$resources" | tr -d , | xargs)
+[ "$version_languages" = 0x000411 ] || fail "the version resource's language is $version_languages, expected 0x000411 (Japanese)"
+grep -q "$(printf '041104B0' | iconv -t UTF-16LE | hexdump)" <<<"$hex" || fail "no string block 041104B0"
+grep -q "$(printf 'Translation\0' | iconv -t UTF-16LE | hexdump)0000\(0000\)*1104b004" <<<"$hex" ||
+    fail "the version's Translation is not 0x0411, 1200"
 grep -aq "Microsoft.Windows.Common-Controls" "$scr" || fail "the manifest does not ask for common controls 6"
 grep -aq "PerMonitorV2" "$scr" || fail "the manifest does not declare per-monitor DPI awareness"
+
+# The self-contained 32-bit file, pictures for every scale included, stays under 2 MiB.
+size=$(stat -c %s "$scr")
+echo "-- size: $size bytes"
+if [ "$kind" = pe32 ] && [ "$size" -ge $((2 * 1024 * 1024)) ]; then
+    fail "the 32-bit image is $size bytes, not under 2 MiB"
+fi
 
 # The 32-bit image is built for SSE2: the i686 compiler's default uses none of these instructions
 # (x87 arithmetic, scalar copies and fills).

@@ -49,6 +49,12 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
         {{"--window-id", "-5"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "0x100000000"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "12 3"}, nullptr, Kind::NotAWindowId, 0},
+        // Help, with one dash or two, unless an unknown option comes first.
+        {{"--help"}, nullptr, Kind::Help, 0},
+        {{"-help"}, "0x400008", Kind::Help, 0},
+        {{"--root", "--help"}, nullptr, Kind::Help, 0},
+        {{"--fps", "--help"}, nullptr, Kind::Usage, 0},
+        {{"/s", "--help"}, nullptr, Kind::Entry, 0},
         {{"--window-id"}, nullptr, Kind::Usage, 0},
         {{"--fps"}, nullptr, Kind::Usage, 0},
         {{"---root"}, nullptr, Kind::Usage, 0},
@@ -70,6 +76,42 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
 TEST(HackCommandLineTest, NamesTheTextThatIsNoWindowId) {
     EXPECT_EQ(ParseHackCommandLine({"-window-id", "12x"}, nullptr).text, "12x");
     EXPECT_EQ(ParseHackCommandLine({"--window-id="}, nullptr).text, "");
+}
+
+TEST(HackCommandLineTest, TakesTheScaleOutWhereverItStands) {
+    using SK = ScaleOption::Kind;
+    struct ScaleCase {
+        std::vector<std::string> args;
+        SK kind;
+        double scale;
+        std::vector<std::string> left;
+    };
+    const ScaleCase cases[] = {
+        {{"/s"}, SK::Absent, 0, {"/s"}},
+        {{"/s", "--scale", "2"}, SK::Given, 2, {"/s"}},
+        {{"--scale", "1.5", "/p", "1234"}, SK::Given, 1.5, {"/p", "1234"}},
+        {{"--root", "-scale", "1.25"}, SK::Given, 1.25, {"--root"}},
+        {{"--scale=2.5", "--window-id", "9"}, SK::Given, 2.5, {"--window-id", "9"}},
+        {{"--scale", "4"}, SK::Given, 4, {}},
+        {{"--scale", "4.5"}, SK::Bad, 0, {}},
+        {{"--scale", "0.75"}, SK::Bad, 0, {}},
+        {{"--scale", "two", "--scale", "2"}, SK::Bad, 0, {}},
+        {{"--scale", "2e0"}, SK::Bad, 0, {}},
+        {{"--root", "--scale"}, SK::Bad, 0, {"--root"}},
+        {{"--scaled"}, SK::Absent, 0, {"--scaled"}},
+    };
+    for (const ScaleCase& c : cases) {
+        std::vector<std::string> args = c.args;
+        const ScaleOption option = TakeScaleOption(args);
+        EXPECT_EQ(option.kind, c.kind) << c.args.size() << " " << c.args.back();
+        if (c.kind == SK::Given) {
+            EXPECT_EQ(option.scale, c.scale);
+        }
+        EXPECT_EQ(args, c.left);
+    }
+    EXPECT_EQ(ParseScale(" 1.75 "), 1.75);
+    EXPECT_FALSE(ParseScale(""));
+    EXPECT_FALSE(ParseScale("nan"));
 }
 
 }  // namespace

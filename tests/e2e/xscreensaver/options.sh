@@ -1,17 +1,20 @@
 # Hack options the program does not know, or that lack their value, end it at once with status 1
 # and one line on standard error, as hacks do; nothing goes to standard output and no window opens.
+# --help (-help) prints the usage and what the program does on standard output, with status 0.
 source "$(dirname "$0")/common.sh"
 unset XSCREENSAVER_WINDOW
 
 start_x
 
+USAGE="usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a] [--scale S]"
 # arguments (one string, split on blanks) and the line expected on standard error
 cases=(
-    "--fps|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "-help|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "--root --delay 5|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "--window-id|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
-    "-window-id 12 extra|usage: zerpo [--root | --window-id ID | /s | /c | /p ID | /a]"
+    "--fps|$USAGE"
+    "--root --delay 5|$USAGE"
+    "--window-id|$USAGE"
+    "-window-id 12 extra|$USAGE"
+    "--root --scale 5|zerpo: '5' is not a scale from 1 to 4"
+    "/s --scale|zerpo: '(nothing)' is not a scale from 1 to 4"
     "--window-id abc|zerpo: 'abc' is not a window id"
     "--window-id 0x|zerpo: '0x' is not a window id"
     "-window-id 0|zerpo: '0' is not a window id"
@@ -39,3 +42,22 @@ status=0
 ((status == 1)) || fail "no such window: exit status $status, expected 1"
 grep -q "^zerpo: EOSError: .*BadWindow" "$WORK/err" || fail "no such window: standard error was: $(cat "$WORK/err")"
 ok "--window-id naming no window: status 1, $(cat "$WORK/err")"
+
+# Help needs no display. Its text fits a terminal of 80 columns and ends pointing at the manual;
+# a standard output that cannot be written makes it fail.
+for args in "--help" "-help" "--root --help"; do
+    status=0
+    # shellcheck disable=SC2086
+    env -u DISPLAY "$WORK/zerpo" $args >"$WORK/out" 2>"$WORK/err" || status=$?
+    ((status == 0)) || fail "$args: exit status $status, expected 0: $(cat "$WORK/err")"
+    [[ ! -s $WORK/err ]] || fail "$args: wrote to standard error: $(cat "$WORK/err")"
+    [[ $(head -n1 "$WORK/out") == "$USAGE" ]] || fail "$args: the help does not start with the usage"
+    [[ $(tail -n1 "$WORK/out") == "See zerpo(6)." ]] || fail "$args: the help does not end with the manual"
+    wide=$(awk 'length > 79' "$WORK/out")
+    [[ -z $wide ]] || fail "$args: lines wider than 79 columns: $wide"
+    ok "$args: status 0, $(wc -l <"$WORK/out") lines of help on standard output"
+done
+status=0
+"$WORK/zerpo" --help >&- 2>"$WORK/err" || status=$?
+((status == 1)) || fail "--help with standard output closed: exit status $status, expected 1"
+ok "--help with standard output closed: status 1"

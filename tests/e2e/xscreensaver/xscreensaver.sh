@@ -2,6 +2,8 @@
 # where Debian's XScreenSaver keeps them; a home whose programs list holds only zerpo, started with
 # the XML's own arguments; -activate shows the scene over the whole screen, moving; -deactivate
 # ends the hack. Arguments: ZERPO X11PROBE SHOTS_FOLDER BUILD_FOLDER.
+# With ZERPO_INSTALLED=1 the hack is the one a package installed under /usr, and the programs list
+# names it as XScreenSaver's own hacks are named: by name alone.
 if ! command -v xscreensaver >/dev/null || ! command -v xscreensaver-command >/dev/null; then
     echo "SKIP: xscreensaver is not installed"
     exit 77
@@ -22,17 +24,28 @@ as_user() {
 }
 chmod 755 "$WORK"
 
-PREFIX=$WORK/prefix
-cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake --install failed: $(cat "$WORK/install.log")"
-HACK=$PREFIX/libexec/xscreensaver/zerpo
-XML=$PREFIX/share/xscreensaver/config/zerpo.xml
+if [[ ${ZERPO_INSTALLED:-} == 1 ]]; then
+    HACK=/usr/libexec/xscreensaver/zerpo
+    XML=/usr/share/xscreensaver/config/zerpo.xml
+    COMMAND=zerpo
+    : >"$WORK/install.log"
+else
+    PREFIX=$WORK/prefix
+    cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" ||
+        fail "cmake --install failed: $(cat "$WORK/install.log")"
+    HACK=$PREFIX/libexec/xscreensaver/zerpo
+    XML=$PREFIX/share/xscreensaver/config/zerpo.xml
+    COMMAND=$HACK
+fi
 [[ -x $HACK ]] || fail "no hack at $HACK: $(cat "$WORK/install.log")"
 [[ -r $XML ]] || fail "no description at $XML"
 xmllint --noout "$XML" || fail "zerpo.xml is not well-formed"
 [[ $(xmllint --xpath 'string(/screensaver/@name)' "$XML") == zerpo ]] || fail "zerpo.xml names another hack"
 ARGS=$(xmllint --xpath 'string(/screensaver/command/@arg)' "$XML")
 [[ -n $ARGS ]] || fail "zerpo.xml gives no command arguments"
-ok "installed as $HACK with its description; command arguments: $ARGS"
+SCALES=$(xmllint --xpath '//select[@id="scale"]/option/@arg-set' "$XML" | tr -d '"' | sed 's/arg-set=//g' | xargs)
+[[ $SCALES == "--scale 1 --scale 2 --scale 3" ]] || fail "the settings offer the scales: $SCALES"
+ok "installed as $HACK with its description; command arguments: $ARGS; scales: $SCALES"
 
 HOME_DIR=$WORK/home
 mkdir -m 755 "$HOME_DIR"
@@ -43,7 +56,7 @@ lock:		False
 splash:		False
 fade:		False
 unfade:		False
-programs:	$HACK $ARGS \\n
+programs:	$COMMAND $ARGS \\n
 CONFIG
 chown -R "$USER_NAME" "$HOME_DIR"
 
@@ -54,7 +67,7 @@ daemon_stop() { as_user xscreensaver-command -exit >/dev/null 2>&1 || true; }
 trap 'status=$?; daemon_stop; (exit "$status"); cleanup' EXIT
 poll 20 as_user xscreensaver-command -version || fail "the daemon did not start: $(cat "$WORK/xscreensaver.log")"
 
-hack_pid() { pgrep -u "$USER_NAME" -f "^$HACK" | head -n1; }
+hack_pid() { pgrep -u "$USER_NAME" -f "^$COMMAND( |$)" | head -n1; }
 has_hack() { [[ -n $(hack_pid) ]]; }
 as_user xscreensaver-command -activate >/dev/null || fail "-activate failed"
 poll 20 has_hack || fail "no hack started: $(tail -n 20 "$WORK/xscreensaver.log")"

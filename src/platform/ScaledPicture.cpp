@@ -1,0 +1,172 @@
+// Choosing, decoding and resampling the sprite pictures for a scale factor.
+#include "ScaledPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Assets.h"
+#include "DeviceScale.h"
+#include "Exceptions.h"
+#include "IconCodec.h"
+#include "PngCodec.h"
+
+namespace zerpo {
+namespace {
+
+// At or above half coverage a pixel belongs to the figure, as in the 1x pictures.
+constexpr std::uint8_t kOpaqueAlpha = 128;
+
+// The source pixels one destination pixel covers along one axis, with their shares. Lengths are
+// counted in 1/dst of a source pixel, so that every share is a whole number and the shares of one
+// destination pixel add up to src.
+struct Taps {
+    std::vector<std::size_t> first, count;  // per destination pixel, into weight
+    std::vector<std::uint64_t> weight;
+    std::vector<std::size_t> source;
+};
+
+Taps MakeTaps(std::uint64_t src, std::uint64_t dst) {
+    Taps t;
+    t.first.reserve(dst);
+    t.count.reserve(dst);
+    for (std::uint64_t d = 0; d < dst; ++d) {
+        const std::uint64_t lo = d * src, hi = lo + src;
+        t.first.push_back(t.weight.size());
+        for (std::uint64_t i = lo / dst; i * dst < hi; ++i) {
+            t.weight.push_back(std::min((i + 1) * dst, hi) - std::max(i * dst, lo));
+            t.source.push_back(static_cast<std::size_t>(i));
+        }
+        t.count.push_back(t.weight.size() - t.first.back());
+    }
+    return t;
+}
+
+void CheckSize(int width, int height, const char* what) {
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
+        throw EInvalidPicture(std::string(what) + " must be 1 to " + std::to_string(kMaxPictureSide) +
+                              " pixels wide and high");
+}
+
+}  // namespace
+
+Picture PictureFromRgba(const RgbaImage& image) {
+    Picture p;
+    p.width = image.width;
+    p.height = image.height;
+    const std::size_t n = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    p.color.assign(n, 0);
+    p.mask.assign(n, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* px = &image.pixels[4 * i];
+        if (px[3] < kOpaqueAlpha) continue;
+        p.mask[i] = 0;
+        p.color[i] = std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+    }
+    return p;
+}
+
+int CleanMaskEdges(Picture& p, const RgbaImage& source) {
+    const auto w = static_cast<std::size_t>(p.width), h = static_cast<std::size_t>(p.height);
+    int changes = 0;
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<std::uint8_t> next = p.mask;
+        int changed = 0;
+        for (std::size_t y = 0; y < h; ++y)
+            for (std::size_t x = 0; x < w; ++x) {
+                const std::size_t at = y * w + x;
+                std::uint32_t count = 0, r = 0, g = 0, b = 0;
+                auto neighbour = [&](std::size_t n) {
+                    if (p.mask[n]) return;
+                    ++count;
+                    r += p.color[n] >> 16, g += (p.color[n] >> 8) & 0xFFu, b += p.color[n] & 0xFFu;
+                };
+                if (x > 0) neighbour(at - 1);
+                if (x + 1 < w) neighbour(at + 1);
+                if (y > 0) neighbour(at - w);
+                if (y + 1 < h) neighbour(at + w);
+                if (!p.mask[at] && count <= 1) {
+                    next[at] = 1, ++changed;
+                } else if (p.mask[at] && count >= 3) {
+                    next[at] = 0, ++changed;
+                    const std::uint8_t* px = &source.pixels[4 * at];
+                    p.color[at] = px[3] != 0 ? std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]
+                                             : (r / count) << 16 | (g / count) << 8 | (b / count);
+                }
+            }
+        p.mask = std::move(next);
+        changes += changed;
+        if (changed == 0) break;
+    }
+    for (std::size_t i = 0; i < p.mask.size(); ++i)
+        if (p.mask[i]) p.color[i] = 0;  // what the mask hides is black, so AND-then-XOR drawing shows the sky
+    return changes;
+}
+
+Picture SpritePicture(const RgbaImage& image) {
+    Picture p = PictureFromRgba(image);
+    CleanMaskEdges(p, image);
+    return p;
+}
+
+RgbaImage ResampleImage(const RgbaImage& image, int width, int height) {
+    CheckSize(image.width, image.height, "a picture to resample");
+    CheckSize(width, height, "a resampled picture");
+    const auto sw = static_cast<std::uint64_t>(image.width), sh = static_cast<std::uint64_t>(image.height);
+    const Taps tx = MakeTaps(sw, static_cast<std::uint64_t>(width));
+    const Taps ty = MakeTaps(sh, static_cast<std::uint64_t>(height));
+    // Every new pixel covers sw x sh units; the sums stay below sw * sh * 255 * 255 < 2^42.
+    const std::uint64_t area = sw * sh;
+
+    RgbaImage out;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    std::uint8_t* dst = out.pixels.data();
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, dst += 4) {
+            std::uint64_t a = 0, r = 0, g = 0, b = 0;  // premultiplied
+            for (std::size_t j = ty.first[y]; j < ty.first[y] + ty.count[y]; ++j) {
+                const std::uint8_t* row = &image.pixels[ty.source[j] * stride];
+                for (std::size_t i = tx.first[x]; i < tx.first[x] + tx.count[x]; ++i) {
+                    const std::uint8_t* px = row + tx.source[i] * 4;
+                    const std::uint64_t wa = ty.weight[j] * tx.weight[i] * px[3];
+                    a += wa;
+                    r += wa * px[0];
+                    g += wa * px[1];
+                    b += wa * px[2];
+                }
+            }
+            if (a == 0) continue;  // nothing covers it: transparent black
+            auto mean = [a](std::uint64_t sum) { return static_cast<std::uint8_t>((2 * sum + a) / (2 * a)); };
+            dst[0] = mean(r);
+            dst[1] = mean(g);
+            dst[2] = mean(b);
+            dst[3] = static_cast<std::uint8_t>((2 * a + area) / (2 * area));
+        }
+    return out;
+}
+
+Picture ResampleRgba(const RgbaImage& image, int width, int height) {
+    return PictureFromRgba(ResampleImage(image, width, height));
+}
+
+Picture PictureForScale(std::string_view name, double scale) {
+    const double s = ClampScale(scale);
+    if (s == 1.0) return DecodeIcon(AssetBytes(name));
+    // The next larger rendered set; above 3 the largest there is.
+    const int factor = s <= 2.0 ? 2 : 3;
+    const RgbaImage stored = DecodePng(AssetBytes(std::string(name) + "@" + std::to_string(factor) + "x"));
+    if (stored.width % factor != 0 || stored.height % factor != 0)
+        throw EInvalidPicture("the " + std::to_string(factor) + "x picture of " + std::string(name) +
+                              " is not a multiple of its 1x size");
+    const int w = stored.width / factor, h = stored.height / factor;
+    const int width = static_cast<int>(std::lround(w * s)), height = static_cast<int>(std::lround(h * s));
+    if (width == stored.width && height == stored.height) return SpritePicture(stored);
+    return SpritePicture(ResampleImage(stored, width, height));
+}
+
+}  // namespace zerpo

@@ -104,6 +104,7 @@ if (($(id -u) == 0)); then
         xdotool key x
         expect_exit 0
         kill "$stranger"
+        wait "$stranger" 2>/dev/null || true  # its name is free only once it has gone
         ok "another user's socket on the name (listening: $listens) does not stop the show"
     done
 else

@@ -1,4 +1,4 @@
-// The entry's platform on Linux/X11: the single-instance lock, the application title, the GTK
+// The entry's platform on Linux/X11: the single-instance lock, the application title, the
 // dialogs and the SDL scene windows with their message loop.
 #pragma once
 #include <SDL.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GtkDialogs.h"
+#include "Dialogs.h"
 #include "SceneWindow.h"
 #include "Zerpo.h"
 
@@ -68,7 +68,7 @@ private:
     Embedding embedding_ = Embedding::PreviewPane;
     std::string programName_;
     std::optional<double> scaleOption_;
-    GtkDialogs dialogs_;
+    Dialogs dialogs_;
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     TCursor shownCursor_ = crDefault;
     SDL_Cursor* arrow_ = nullptr;

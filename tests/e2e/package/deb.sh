@@ -56,7 +56,8 @@ page=$WORK/root/usr/share/man/man6/zerpo.6.gz
 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$WORK/man.txt" 2>"$WORK/man.err" || fail "man -l failed: $(cat "$WORK/man.err")"
 [[ ! -s $WORK/man.err ]] || fail "man -l warns: $(cat "$WORK/man.err")"
 for text in NAME SYNOPSIS DESCRIPTION MODES OPTIONS ENVIRONMENT 'EXIT STATUS' '/s' '/p ID, /l ID' \
-    '--root' '--window-id ID' '--scale S' '--help' DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0'; do
+    '--root' '--window-id ID' '--scale S' '--help' DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0' \
+    "/usr/lib/$multiarch/zerpo/zerpo-dialogs.so"; do
     grep -qF -- "$text" "$WORK/man.txt" || fail "the manual page does not show '$text'"
 done
 ok "man -l renders zerpo(6) without warnings ($(wc -l <"$WORK/man.txt") lines)"

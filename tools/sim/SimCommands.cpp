@@ -141,9 +141,13 @@ void SimSession::Run(const std::string& line, std::ostream& out) {
         if (frame_.Width() == 0 || frame_.Height() == 0) throw SimInputError("the scene is empty; nothing to write");
         if (!WritePng(w[1], frame_.Pixels(), frame_.Width(), frame_.Height(), static_cast<std::size_t>(frame_.Width())))
             throw SimInputError("cannot write '" + w[1] + "'");
+    } else if (c == "compose") {
+        // What a window layer does after each event, without presenting: for timing.
+        Arity(w, 0, 0, "compose");
+        Scene(c).ComposeInto(frame_);
     } else {
         throw SimInputError("unknown command '" + c +
-                            "' (scale, create, tick, timer2, move, down, up, key, resize, dump, frame)");
+                            "' (scale, create, tick, timer2, move, down, up, key, resize, dump, frame, compose)");
     }
 }
 

@@ -99,12 +99,16 @@ using DesktopPlace = std::function<TPoint(std::int32_t, std::int32_t, std::int32
 TPoint CentredPlace(GtkWidget* window, const DesktopPlace& desktop, const Extents& frame) {
     GtkRequisition size{};
     gtk_widget_get_preferred_size(window, nullptr, &size);
-    const int outerWidth = size.width + frame.left + frame.right;
-    const int outerHeight = size.height + frame.top + frame.bottom;
+    // GTK places and measures in its own units, the scale factor's worth of the X server's pixels
+    // each; the frame's extents and the screen's size come from X.
+    const int scale = std::max(gtk_widget_get_scale_factor(window), 1);
+    const auto units = [scale](int pixels) { return (pixels + scale - 1) / scale; };
+    const int outerWidth = size.width + units(frame.left) + units(frame.right);
+    const int outerHeight = size.height + units(frame.top) + units(frame.bottom);
     if (desktop) {
         Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window));
         const Screen* screen = DefaultScreenOfDisplay(display);
-        return desktop(WidthOfScreen(screen), HeightOfScreen(screen), outerWidth, outerHeight);
+        return desktop(WidthOfScreen(screen) / scale, HeightOfScreen(screen) / scale, outerWidth, outerHeight);
     }
     const GdkRectangle area = PrimaryScreen(window);
     return TPoint{area.x + std::max(0, (area.width - outerWidth) / 2),
@@ -118,7 +122,8 @@ void FitToScreen(GtkWidget* window, GtkLabel* label, const Extents& frame) {
     const GdkRectangle area = PrimaryScreen(window);
     GtkRequisition size{};
     gtk_widget_get_preferred_size(window, nullptr, &size);
-    const int excess = size.width + frame.left + frame.right - area.width;
+    const int scale = std::max(gtk_widget_get_scale_factor(window), 1);
+    const int excess = size.width + (frame.left + frame.right + scale - 1) / scale - area.width;
     if (area.width <= 0 || excess <= 0) return;
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_width(GTK_WIDGET(label), &minimum, &natural);

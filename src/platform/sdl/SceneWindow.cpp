@@ -9,6 +9,7 @@
 #include "KeyMap.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace zerpo {
 namespace {
@@ -19,6 +20,59 @@ EOSError OsError(int code, const std::string& reason) {
 }
 
 EOSError SdlError(const char* what) { return EOSError(std::string(what) + ": " + SDL_GetError()); }
+
+// The pixel format of SDL's window surface on a window of this visual, derived as SDL 2's X11
+// framebuffer derives it: unknown where SDL has none, as for 30-bit deep colour and for colour maps.
+Uint32 SurfaceFormatOf(Display* display, const XVisualInfo& visual) {
+    if (visual.c_class != TrueColor && visual.c_class != DirectColor) return SDL_PIXELFORMAT_UNKNOWN;
+    int bits = visual.depth;
+    if (bits == 24) {  // 24 bits of colour in a 32-bit (or packed 24-bit) pixel
+        int count = 0;
+        if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
+            for (int i = 0; i < count; ++i) {
+                if (formats[i].depth == 24) {
+                    bits = formats[i].bits_per_pixel;
+                    break;
+                }
+            }
+            XFree(formats);
+        }
+    }
+    const auto r = static_cast<Uint32>(visual.red_mask), g = static_cast<Uint32>(visual.green_mask),
+               b = static_cast<Uint32>(visual.blue_mask);
+    return SDL_MasksToPixelFormatEnum(bits, r, g, b, visual.depth == 32 ? ~(r | g | b) : 0);
+}
+
+// The description of a visual; a class of none (-1) when the server does not know it.
+XVisualInfo VisualInfoOf(Display* display, Visual* visual) {
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(visual);
+    wanted.c_class = -1;
+    int count = 0;
+    if (XVisualInfo* found = XGetVisualInfo(display, VisualIDMask, &wanted, &count)) {
+        wanted = found[0];
+        XFree(found);
+    }
+    return wanted;
+}
+
+bool Drawable(Uint32 format) { return format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(format); }
+
+// A visual for the scene's windows where the screen's own has no window surface: 24-bit
+// TrueColor, else the 32-bit one a deep-colour screen offers beside its 30-bit visuals. A screen
+// of colour maps alone (8 bits) has neither.
+XVisualInfo DrawableVisual(Display* display, int screen) {
+    for (const int depth : {24, 32}) {
+        XVisualInfo visual{};
+        if (XMatchVisualInfo(display, screen, depth, TrueColor, &visual) &&
+            Drawable(SurfaceFormatOf(display, visual))) {
+            return visual;
+        }
+    }
+    throw EOSError("この X 画面 (深さ " + std::to_string(DefaultDepth(display, screen)) +
+                   " ビット) には描画に使える TrueColor のビジュアル (16、24、32 ビット) が"
+                   "ありません");
+}
 
 TMouseButton ButtonOf(Uint8 button, bool& known) {
     known = true;
@@ -41,6 +95,15 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
         SDL_GetDisplayBounds(0, &screen);
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
         if (skipTaskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+        // SDL's windows take the visual its display mode reports; where it has no surface for that
+        // one, we name one it has.
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || !Drawable(mode.format)) {
+            Display* display = x11::Connection();
+            if (display == nullptr) throw OsError(0, "X ディスプレイに接続できません");
+            const XVisualInfo visual = DrawableVisual(display, DefaultScreen(display));
+            SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual.visualid).c_str());
+        }
         // The window system's default place: the primary screen's top-left corner.
         window_ = SDL_CreateWindow(scene.Caption.c_str(), screen.x, screen.y, w, h, flags);
         if (window_ == nullptr) throw SdlError("SDL_CreateWindow");
@@ -51,17 +114,35 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
         parent_ = static_cast<Window>(static_cast<std::uint32_t>(previewParent));
         {
             x11::ErrorTrap trap(display);
+            XWindowAttributes parent{};
+            XGetWindowAttributes(display, parent_, &parent);
+            if (const int code = trap.Sync()) throw OsError(code, x11::ErrorText(display, code));
             XSetWindowAttributes attributes{};
+            unsigned long mask = CWBackPixel | CWEventMask | CWOverrideRedirect;
+            int depth = CopyFromParent;
+            Visual* visual = CopyFromParent;
             attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+            if (parent.visual != nullptr && !Drawable(SurfaceFormatOf(display, VisualInfoOf(display, parent.visual)))) {
+                // The parent's visual has no window surface: a visual of our own, which needs its
+                // own colour map and border.
+                const XVisualInfo own = DrawableVisual(display, XScreenNumberOfScreen(parent.screen));
+                colormap_ = XCreateColormap(display, parent.root, own.visual, AllocNone);
+                attributes.colormap = colormap_;
+                attributes.border_pixel = 0;
+                attributes.background_pixel = 0;  // black in TrueColor
+                mask |= CWColormap | CWBorderPixel;
+                depth = own.depth;
+                visual = own.visual;
+            }
             attributes.event_mask = StructureNotifyMask;  // tells us when the host destroys the pane
             // A part of a screen saver's window or of the desktop, which no window manager is to
             // frame, even where the parent is the root.
             attributes.override_redirect = embedding != Embedding::PreviewPane;
             child_ = XCreateWindow(display, parent_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
-                                   CopyFromParent, InputOutput, CopyFromParent,
-                                   CWBackPixel | CWEventMask | CWOverrideRedirect, &attributes);
+                                   depth, InputOutput, visual, mask, &attributes);
             if (const int code = trap.Sync()) {
                 child_ = None;
+                if (colormap_ != None) XFreeColormap(display, colormap_);
                 throw OsError(code, x11::ErrorText(display, code));
             }
             // The host may resize its window (a screen's new mode); the scene follows.
@@ -70,6 +151,7 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
         window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(child_));
         if (window_ == nullptr) {
             XDestroyWindow(display, child_);
+            if (colormap_ != None) XFreeColormap(display, colormap_);
             XSync(display, False);
             throw SdlError("SDL_CreateWindowFrom");
         }
@@ -97,6 +179,7 @@ SceneWindow::~SceneWindow() {
         Display* display = x11::Connection();
         x11::ErrorTrap trap(display);  // already gone when the host destroyed the pane
         XDestroyWindow(display, child_);
+        if (colormap_ != None) XFreeColormap(display, colormap_);
     }
 }
 
@@ -289,7 +372,8 @@ Uint64 SceneWindow::RunTimers(Uint64 now) {
 void SceneWindow::Present() {
     if (!visible_ || gone_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
+    // A window that can show nothing ends the show with an error, not as a black screen.
+    if (surface == nullptr) throw SdlError("SDL_GetWindowSurface");
     if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {  // a new surface
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
@@ -298,12 +382,22 @@ void SceneWindow::Present() {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     std::vector<TRect> changed;
     const bool whole = wholeFrame_;
-    if (surface->format->BytesPerPixel == 4 && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                                                surface->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         // The usual case: the scene is composed straight into the surface that is presented.
         const FrameBuffer target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                                  static_cast<std::size_t>(surface->pitch) / 4};
         Guard([&] { changed = scene_.ComposeFrame(target, whole); });
+        // A 32-bit visual's top byte is alpha (a compositing manager blends by it): opaque.
+        if (format == SDL_PIXELFORMAT_ARGB8888) {
+            for (const TRect& r : changed) {
+                const TRect c = r.Intersection(TRect{0, 0, surface->w, surface->h});
+                for (std::int32_t y = c.Top; y < c.Bottom; ++y) {
+                    std::uint32_t* row = target.Row(y);
+                    for (std::int32_t x = c.Left; x < c.Right; ++x) row[x] |= 0xFF000000u;
+                }
+            }
+        }
     } else {
         // Other depths: composed apart, then converted into the surface.
         Guard([&] {

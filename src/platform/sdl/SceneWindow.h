@@ -35,6 +35,9 @@ public:
 
     TForm1& Scene() { return scene_; }
     Uint32 Id() const { return id_; }
+    SDL_Window* SdlWindow() const { return window_; }
+    // Over the primary screen, not inside a host's window.
+    bool TopLevel() const { return child_ == 0; }
 
     // Fills the primary screen (top-level) or the pane's client area (child) and shows.
     void ShowMaximized();
@@ -76,6 +79,7 @@ private:
     Uint32 id_ = 0;
     unsigned long child_ = 0;  // our child of the preview pane (an X window id), on our own connection
     unsigned long parent_ = 0;
+    unsigned long colormap_ = 0;  // the child's own, when it has a visual other than its parent's
     Embedding embedding_ = Embedding::PreviewPane;
     bool parentChanged_ = false;  // a followed parent may have a new size
     bool gone_ = false;

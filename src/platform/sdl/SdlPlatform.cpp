@@ -45,12 +45,13 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(std::string exePath)
-    : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)) {
+    : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)), programName_(FileNameOf(exePath_)) {
     x11::InstallQuietErrorHandler();
     dialogs_.SetProgramName(title_);
 }
 
 SdlPlatform::~SdlPlatform() {
+    covers_.reset();
     windows_.clear();
     if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
     if (videoStarted_) SDL_Quit();
@@ -171,7 +172,15 @@ void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
         shownCursor_ = scene.Cursor == crNone ? crDefault : crNone;  // force the first apply
         ApplyCursor(scene);
         w->ShowMaximized();
+        // In the show every other monitor is covered; a host's window leaves the screens to it.
+        if (!hack_ && w->TopLevel() && !covers_) {
+            covers_ = std::make_unique<CoverWindows>(*w, [this](const Exception& e) { ShowHandlerError(e); });
+        }
     }
+}
+
+void SdlPlatform::RemoveCovers(TForm1& scene) {
+    if (covers_ && &covers_->Scene() == &scene) covers_.reset();
 }
 
 void SdlPlatform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
@@ -190,6 +199,7 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
     auto ended = [&] { return Ended(scene, *main); };
     while (!ended()) {
         for (auto& w : windows_) w->FollowParent();
+        if (covers_) covers_->Poll();
         const Uint64 now = SDL_GetTicks64();
         Uint64 next = now + 1000;
         for (auto& w : windows_) {
@@ -199,6 +209,7 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
         if (ended()) break;
         // What the handlers changed shows before the loop waits.
         for (auto& w : windows_) w->Present();
+        if (covers_) covers_->Present();
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<Uint64>(next - std::min(next, now), 1))) == 0) {
             continue;
@@ -206,6 +217,8 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
         do {
             if (event.type == SDL_QUIT) {
                 sessionEnded_ = true;  // logging off or a termination signal
+            } else if (covers_ && covers_->Handle(event)) {
+                ApplyCursor(covers_->Scene());
             } else if (SceneWindow* target = FindById(WindowIdOf(event))) {
                 target->Handle(event);
                 ApplyCursor(target->Scene());
@@ -215,13 +228,16 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
     }
     // The last changes made before the close still show: the scene stays on the screen.
     for (auto& w : windows_) w->Present();
+    if (covers_) covers_->Present();
 }
 
 void SdlPlatform::HideSceneWindow(TForm1& scene) {
+    RemoveCovers(scene);
     if (SceneWindow* w = Find(scene)) w->Hide();
 }
 
 void SdlPlatform::DestroySceneWindow(TForm1& scene) {
+    RemoveCovers(scene);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::unique_ptr<SceneWindow>& w) { return &w->Scene() == &scene; }),
                    windows_.end());
@@ -241,11 +257,10 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
 }
 
 void SdlPlatform::ReportUncaughtError(const Exception& e) {
-    if (hack_) {
-        std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(),
-                     OneLine(e.Message()).c_str());
-        return;
-    }
+    // A line on standard error in every mode: where the box cannot be drawn (GTK draws nothing on
+    // an 8-bit screen) or nobody sees it, the reason is still on record.
+    std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
+    if (hack_) return;
     // Windows names the failing code's address in the image; a build for X has no such address to
     // give, so the place holds zeros.
     dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);

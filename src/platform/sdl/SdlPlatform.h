@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CoverWindows.h"
 #include "Dialogs.h"
 #include "SceneWindow.h"
 #include "Zerpo.h"
@@ -55,6 +56,8 @@ private:
     bool Ended(TForm1& scene, SceneWindow& main);
     SceneWindow* Find(TForm1& scene);
     SceneWindow* FindById(Uint32 id);
+    // The covers go with the scene they surround.
+    void RemoveCovers(TForm1& scene);
     // Shows the pointer shape the form asks for, over all scene windows (SDL has one shape).
     void ApplyCursor(TForm1& scene);
     double SceneScale();
@@ -70,6 +73,8 @@ private:
     std::optional<double> scaleOption_;
     Dialogs dialogs_;
     std::vector<std::unique_ptr<SceneWindow>> windows_;
+    // The show's covers over the other monitors, while its scene is on the screen.
+    std::unique_ptr<CoverWindows> covers_;
     TCursor shownCursor_ = crDefault;
     SDL_Cursor* arrow_ = nullptr;
 };

@@ -30,14 +30,15 @@ public:
     bool IsPreview() const { return child_; }
     TForm1& Form() { return form_; }
 
+    // After every call into the form (the covers' calls too): a close request, new timer
+    // settings, the pointer shape and the changed parts of the frame take effect.
+    void AfterFormCall();
+
 private:
     template <class T>
     friend LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    // After every call into the form: a close request, new timer settings, the pointer shape and
-    // the changed parts of the frame take effect.
-    void AfterFormCall();
     // A preview watches its pane on a timer of the thread, not of the window: a host killed
     // outright takes the pane away without a destroy message reaching us, and under Wine our window
     // in it too, whose own timers then stop.

@@ -14,6 +14,7 @@ Win32Platform::Win32Platform(std::string exePath)
 }
 
 Win32Platform::~Win32Platform() {
+    covers_.reset();
     scenes_.clear();
     dialog_.reset();
 }
@@ -80,7 +81,16 @@ void Win32Platform::ShowSceneMaximized(TForm1& scene) {
     if (SceneWindow* window = Find(scene)) {
         app_.Show(false);
         window->ShowMaximized();
+        // In the show every other monitor is covered; a preview leaves the screens to its host.
+        if (!window->IsPreview() && !covers_) {
+            covers_ = std::make_unique<CoverWindows>(*window, app_.Handle(),
+                                                     [this](const Exception& e) { ShowHandlerError(e); });
+        }
     }
+}
+
+void Win32Platform::RemoveCovers(TForm1& scene) {
+    if (covers_ && &covers_->Form() == &scene) covers_.reset();
 }
 
 void Win32Platform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
@@ -91,6 +101,7 @@ void Win32Platform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_
 void Win32Platform::RunMessageLoop(TForm1& /*scene*/) { RunLoop(nullptr); }
 
 void Win32Platform::HideSceneWindow(TForm1& scene) {
+    RemoveCovers(scene);
     if (SceneWindow* window = Find(scene)) window->Hide();
     // With no form left on the screen the application window goes too.
     bool anyVisible = dialog_ != nullptr && dialog_->Handle() != nullptr && IsWindowVisible(dialog_->Handle());
@@ -100,6 +111,7 @@ void Win32Platform::HideSceneWindow(TForm1& scene) {
 }
 
 void Win32Platform::DestroySceneWindow(TForm1& scene) {
+    RemoveCovers(scene);
     if (SceneWindow* window = Find(scene)) {
         window->Destroy();
         scenes_.erase(&scene);
@@ -116,6 +128,7 @@ void Win32Platform::RunLoop(SettingsDialog* dialog) {
         if (dialog != nullptr && dialog->PreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
+        if (covers_) covers_->AfterMessage(msg);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppWindow.h"
+#include "CoverWindows.h"
 #include "SceneWindow.h"
 #include "SettingsDialog.h"
 #include "Zerpo.h"
@@ -42,6 +43,8 @@ public:
 
 private:
     SceneWindow* Find(TForm1& scene);
+    // The covers go with the scene they surround.
+    void RemoveCovers(TForm1& scene);
     // Takes messages until a quit request; keys for the dialog go through its own handling first.
     void RunLoop(SettingsDialog* dialog);
     // The window that a box shown while forms are up should sit above.
@@ -53,6 +56,8 @@ private:
     AppWindow app_;
     std::unique_ptr<SettingsDialog> dialog_;
     std::map<TForm1*, std::unique_ptr<SceneWindow>> scenes_;
+    // The show's covers over the other monitors, while its scene is on the screen.
+    std::unique_ptr<CoverWindows> covers_;
 };
 
 }  // namespace zerpo::win32

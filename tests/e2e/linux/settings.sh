@@ -59,3 +59,22 @@ wait_window
 xdotool key alt+F4
 expect_exit 0
 ok "Alt+F4: status 0"
+
+# At GTK's scale 2 the dialog is twice the size in the X server's pixels and still centred.
+ZERPO_REAL=$ZERPO
+printf '#!/bin/sh\nexec env GDK_SCALE=2 "%s" "$@"\n' "$ZERPO_REAL" >"$WORK/scaled" && chmod +x "$WORK/scaled"
+ZERPO=$WORK/scaled
+start_zerpo
+ZERPO=$ZERPO_REAL
+wait_window
+read -r x y w h < <(geometry "$WIN")
+((w == 418 && h == 130)) || fail "client size at scale 2: ${w}x$h"
+IFS=', ' read -r left right top bottom < <(prop "$WIN" _NET_FRAME_EXTENTS)
+outer_w=$((w + left + right)) outer_h=$((h + top + bottom))
+((${x} - left - (1024 - outer_w) / 2 <= 2 && (1024 - outer_w) / 2 - x + left <= 2 &&
+  y - top - (768 - outer_h) / 2 <= 2 && (768 - outer_h) / 2 - y + top <= 2)) ||
+    fail "frame at scale 2 at $((x - left)),$((y - top)), expected about $(((1024 - outer_w) / 2)),$(((768 - outer_h) / 2))"
+file=$(shot dialog-scale2)
+xdotool key Return
+expect_exit 0
+ok "at GTK's scale 2: 418 x 130 client centred on the desktop (see $file)"

@@ -21,6 +21,16 @@
 //                                        prints "X Y", the centre of the first W x H area of the
 //                                        screen (rows from the top) wholly of that colour, other
 //                                        than the one centred on NOT_X, NOT_Y; status 1 if none
+//   x11probe grab FILE                   writes the screen as a binary PPM, 8 bits a channel
+//                                        whatever the screen's depth
+//   x11probe match TOLERANCE SCREEN FRAME...
+//                                        prints the place in the list (from 0) of the first FRAME
+//                                        (PPMs as grab writes them) that SCREEN matches within
+//                                        TOLERANCE per channel; status 1 if none
+//   x11probe alpha WINDOW                prints how many pixels of a 32-bit window are not opaque
+//                                        (their top byte, alpha to a compositing manager, not 255)
+// Colours are read in 8 bits a channel on screens of every depth: the top 8 bits of a 10-bit
+// channel, 5- and 6-bit channels widened by repeating their bits.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -35,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -209,14 +220,45 @@ int ClickCommand(int argc, char** argv) {
     return 0;
 }
 
-// The lowest set bit's position, to take a channel out of a pixel value by its visual's mask.
-int Shift(unsigned long mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1) == 0) {
-        mask >>= 1;
-        ++shift;
+// Turns pixel values of a screen's visual into 0xRRGGBB.
+class Colours {
+public:
+    explicit Colours(const XImage* image)
+        : red_(image->red_mask), green_(image->green_mask), blue_(image->blue_mask) {}
+    unsigned long Rgb(unsigned long pixel) const {
+        return (red_.Eight(pixel) << 16) | (green_.Eight(pixel) << 8) | blue_.Eight(pixel);
     }
-    return shift;
+
+private:
+    struct Channel {
+        explicit Channel(unsigned long m) : mask(m) {
+            while (m != 0 && (m & 1) == 0) {
+                m >>= 1;
+                ++shift;
+            }
+            while (m & 1) {
+                m >>= 1;
+                ++bits;
+            }
+        }
+        unsigned long Eight(unsigned long pixel) const {
+            if (bits == 0) return 0;
+            const unsigned long value = (pixel & mask) >> shift;
+            unsigned long wide = value;
+            int have = bits;
+            for (; have < 8; have += bits) wide = (wide << bits) | value;
+            return wide >> (have - 8);
+        }
+        unsigned long mask;
+        int shift = 0, bits = 0;
+    };
+    Channel red_, green_, blue_;
+};
+
+XImage* ScreenImage(Display* display) {
+    const int screen = DefaultScreen(display);
+    return XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+                     static_cast<unsigned>(DisplayHeight(display, screen)), AllPlanes, ZPixmap);
 }
 
 int PixelsCommand(int argc, char** argv) {
@@ -230,10 +272,10 @@ int PixelsCommand(int argc, char** argv) {
     const char* list = argv[6];
     const bool invert = *list == '!';
     if (invert) ++list;
-    std::vector<unsigned long> colours;
+    std::vector<unsigned long> wanted;
     for (const char* p = list; *p != '\0';) {
         char* end = nullptr;
-        colours.push_back(std::strtoul(p, &end, 16));
+        wanted.push_back(std::strtoul(p, &end, 16));
         if (end == p) return 2;
         p = *end == ',' ? end + 1 : end;
     }
@@ -244,15 +286,14 @@ int PixelsCommand(int argc, char** argv) {
         XImage* image = XGetImage(display, DefaultRootWindow(display), x0, y0, static_cast<unsigned>(x1 - x0),
                                   static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
         if (image == nullptr) return 2;
-        const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
+        const Colours colours(image);
         for (int y = 0; y < y1 - y0; ++y) {
             for (int x = 0; x < x1 - x0; ++x) {
-                const unsigned long v = XGetPixel(image, x, y);
-                const long r = static_cast<long>((v & image->red_mask) >> rs);
-                const long g = static_cast<long>((v & image->green_mask) >> gs);
-                const long b = static_cast<long>((v & image->blue_mask) >> bs);
+                const unsigned long v = colours.Rgb(XGetPixel(image, x, y));
+                const long r = static_cast<long>(v >> 16), g = static_cast<long>((v >> 8) & 0xFF),
+                           b = static_cast<long>(v & 0xFF);
                 bool matches = false;
-                for (const unsigned long c : colours) {
+                for (const unsigned long c : wanted) {
                     if (std::labs(r - static_cast<long>((c >> 16) & 0xFF)) <= tolerance &&
                         std::labs(g - static_cast<long>((c >> 8) & 0xFF)) <= tolerance &&
                         std::labs(b - static_cast<long>(c & 0xFF)) <= tolerance) {
@@ -288,18 +329,15 @@ int AreaCommand(int argc, char** argv) {
     Display* display = Open();
     const int screen = DefaultScreen(display);
     const int sw = DisplayWidth(display, screen), sh = DisplayHeight(display, screen);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(sw),
-                              static_cast<unsigned>(sh), AllPlanes, ZPixmap);
+    XImage* image = ScreenImage(display);
     if (image == nullptr) return 2;
-    const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
+    const Colours colours(image);
     // Summed-area table of the pixels of another colour: an area is clear when its sum is 0.
     std::vector<long> sums(static_cast<std::size_t>(sw + 1) * static_cast<std::size_t>(sh + 1), 0);
     const auto at = [&](int x, int y) -> long& { return sums[static_cast<std::size_t>(y) * (sw + 1) + x]; };
     for (int y = 0; y < sh; ++y) {
         for (int x = 0; x < sw; ++x) {
-            const unsigned long v = XGetPixel(image, x, y);
-            const unsigned long rgb = (((v & image->red_mask) >> rs) << 16) | (((v & image->green_mask) >> gs) << 8) |
-                                      ((v & image->blue_mask) >> bs);
+            const unsigned long rgb = colours.Rgb(XGetPixel(image, x, y));
             at(x + 1, y + 1) = (rgb != colour) + at(x, y + 1) + at(x + 1, y) - at(x, y);
         }
     }
@@ -317,6 +355,81 @@ int AreaCommand(int argc, char** argv) {
     return 1;
 }
 
+int GrabCommand(int argc, char** argv) {
+    if (argc < 3) return 2;
+    Display* display = Open();
+    XImage* image = ScreenImage(display);
+    if (image == nullptr) return 2;
+    const Colours colours(image);
+    std::string data = "P6\n" + std::to_string(image->width) + " " + std::to_string(image->height) + "\n255\n";
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long rgb = colours.Rgb(XGetPixel(image, x, y));
+            data += static_cast<char>(rgb >> 16);
+            data += static_cast<char>(rgb >> 8);
+            data += static_cast<char>(rgb);
+        }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    std::ofstream out(argv[2], std::ios::binary);
+    out << data;
+    return out.good() ? 0 : 2;
+}
+
+// A binary PPM of 8 bits a channel: the header's width and height, then the pixel bytes.
+bool ReadPpm(const char* path, int& width, int& height, std::string& pixels) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255) return false;
+    in.get();  // the one white space before the pixels
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, '\0');
+    return static_cast<bool>(in.read(pixels.data(), static_cast<std::streamsize>(pixels.size())));
+}
+
+int MatchCommand(int argc, char** argv) {
+    if (argc < 5) return 2;
+    const int tolerance = std::atoi(argv[2]);
+    int width = 0, height = 0;
+    std::string screen;
+    if (!ReadPpm(argv[3], width, height, screen)) return 2;
+    for (int i = 4; i < argc; ++i) {
+        int w = 0, h = 0;
+        std::string frame;
+        if (!ReadPpm(argv[i], w, h, frame)) return 2;
+        if (w != width || h != height) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < screen.size() && same; ++k) {
+            same = std::abs(static_cast<unsigned char>(screen[k]) - static_cast<unsigned char>(frame[k])) <= tolerance;
+        }
+        if (same) {
+            std::printf("%d\n", i - 4);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int AlphaCommand(int argc, char** argv) {
+    if (argc < 3) return 2;
+    Display* display = Open();
+    const Window window = std::strtoul(argv[2], nullptr, 0);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.depth != 32) return 2;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return 2;
+    long translucent = 0;
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) translucent += (XGetPixel(image, x, y) >> 24) != 0xFF;
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    std::printf("%ld\n", translucent);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -329,6 +442,9 @@ int main(int argc, char** argv) {
     if (command == "click") return ClickCommand(argc, argv);
     if (command == "pixels") return PixelsCommand(argc, argv);
     if (command == "area") return AreaCommand(argc, argv);
-    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer|click|pixels|area ...\n");
+    if (command == "grab") return GrabCommand(argc, argv);
+    if (command == "match") return MatchCommand(argc, argv);
+    if (command == "alpha") return AlphaCommand(argc, argv);
+    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer|click|pixels|area|grab|match|alpha ...\n");
     return 2;
 }

@@ -2,6 +2,8 @@
 // and reports what the saver's windows look like from inside the window system.
 //
 //   ZerpoProbe window CLASS            print the top-level window of CLASS: rect, styles, owner, text
+//   ZerpoProbe windows CLASS           the same for every top-level window of CLASS, one a line
+//   ZerpoProbe monitors                print the monitors as the system lists them: rect, primary
 //   ZerpoProbe preview SAVER HOLD_MS   make a window with a pane, start SAVER /p <pane>, wait for
 //                                      the saver's child in the pane, keep it HOLD_MS, destroy the
 //                                      pane and check that the saver's process ends with status 0
@@ -39,10 +41,11 @@ void PrintWindow(const char* label, HWND hwnd) {
     const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
     const LONG exStyle = GetWindowLongW(hwnd, GWL_EXSTYLE);
     std::printf("%s rect=%ld,%ld,%ld,%ld client=%ldx%ld visible=%d popup=%d child=%d maximized=%d topmost=%d "
-                "toolwindow=%d owned=%d text=%s\n",
+                "toolwindow=%d noactivate=%d owned=%d text=%s\n",
                 label, r.left, r.top, r.right, r.bottom, c.right, c.bottom, IsWindowVisible(hwnd) ? 1 : 0,
                 (style & WS_POPUP) ? 1 : 0, (style & WS_CHILD) ? 1 : 0, (style & WS_MAXIMIZE) ? 1 : 0,
                 (exStyle & WS_EX_TOPMOST) ? 1 : 0, (exStyle & WS_EX_TOOLWINDOW) ? 1 : 0,
+                (exStyle & WS_EX_NOACTIVATE) ? 1 : 0,
                 GetWindow(hwnd, GW_OWNER) != nullptr ? 1 : 0, Utf8(text).c_str());
     std::fflush(stdout);
 }
@@ -54,6 +57,34 @@ int Window(const wchar_t* className) {
         return 1;
     }
     PrintWindow(Utf8(className).c_str(), hwnd);
+    return 0;
+}
+
+int Windows(const wchar_t* className) {
+    HWND hwnd = nullptr;
+    int count = 0;
+    while ((hwnd = FindWindowExW(nullptr, hwnd, className, nullptr)) != nullptr) {
+        PrintWindow(Utf8(className).c_str(), hwnd);
+        ++count;
+    }
+    if (count == 0) std::printf("no window of class %s\n", Utf8(className).c_str());
+    return count > 0 ? 0 : 1;
+}
+
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        std::printf("monitor rect=%ld,%ld,%ld,%ld primary=%d\n", r.left, r.top, r.right, r.bottom,
+                    (info.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0);
+    }
+    return TRUE;
+}
+
+int Monitors() {
+    EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -352,12 +383,15 @@ int Dash(int top, DWORD timeoutMs) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"window") return Window(argv[2]);
+    if (argc == 3 && std::wstring(argv[1]) == L"windows") return Windows(argv[2]);
+    if (argc == 2 && std::wstring(argv[1]) == L"monitors") return Monitors();
     if (argc == 4 && std::wstring(argv[1]) == L"preview")
         return Preview(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
     if (argc == 2 && std::wstring(argv[1]) == L"clock") return Clock();
     if (argc == 4 && std::wstring(argv[1]) == L"dash")
         return Dash(static_cast<int>(std::wcstol(argv[2], nullptr, 10)),
                     static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
-    std::printf("usage: ZerpoProbe window CLASS | preview SAVER HOLD_MS | clock | dash TOP TIMEOUT_MS\n");
+    std::printf("usage: ZerpoProbe window CLASS | windows CLASS | monitors | preview SAVER HOLD_MS | clock | "
+                "dash TOP TIMEOUT_MS\n");
     return 2;
 }

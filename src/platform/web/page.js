@@ -1,0 +1,221 @@
+// The page's side of the web build: the canvas kept at the window's size in device pixels, the
+// browser's keys, pointer, clock and timers brought to the show, the rectangles it recomposed put on
+// the canvas, full screen, and the state between shows. Appended to zerpo.js by the linker.
+(() => {
+  'use strict';
+  const canvas = document.getElementById('scene');
+  const context = canvas.getContext('2d', { alpha: false });
+  const fullscreenButton = document.getElementById('fullscreen');
+  const endedView = document.getElementById('ended');
+  const params = new URLSearchParams(location.search);
+  // Test only: ?test-clock=MS stops the show's clock at MS milliseconds after UTC midnight, so that
+  // every seed is known, and opens window.zerpoTest (below) for driving the show.
+  const testClock = params.get('test-clock');
+
+  let running = false;
+  let paused = false; // the test hook stopped the timers
+  let pending = 0; // the timeout of the next timer event
+  let image = null; // the frame in wasm memory as canvas pixels
+  let imagePixels = 0;
+  let buttonsHeld = 0; // the pointer's buttons as last seen, for the shift state of keys
+
+  // The canvas covers the window (its style); its pixels are the window's device pixels.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(window.innerWidth * ratio));
+    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    if (canvas.width !== width) canvas.width = width; // a new size clears the canvas
+    if (canvas.height !== height) canvas.height = height;
+    return { width, height, ratio };
+  }
+
+  // Puts the rectangles the show recomposed (all of it when `whole`) on the canvas.
+  function present(whole) {
+    const count = _zerpo_present(whole ? 1 : 0);
+    const width = _zerpo_frame_width();
+    const height = _zerpo_frame_height();
+    if (width === 0 || height === 0) return;
+    const pixels = _zerpo_frame();
+    // Growing the wasm memory replaces its buffer; a new frame has a new place.
+    if (!image || image.data.buffer !== HEAPU8.buffer || imagePixels !== pixels || image.width !== width ||
+        image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+      imagePixels = pixels;
+    }
+    const rects = _zerpo_rects() >> 2; // Left, Top, Right, Bottom
+    for (let i = 0; i < count; ++i) {
+      const r = rects + i * 4;
+      const left = HEAP32[r];
+      const top = HEAP32[r + 1];
+      context.putImageData(image, 0, 0, left, top, HEAP32[r + 2] - left, HEAP32[r + 3] - top);
+    }
+  }
+
+  // After every call into the show: it ends, or what changed shows.
+  function settle() {
+    if (!running) return;
+    if (_zerpo_closed()) {
+      end();
+      return;
+    }
+    present(false);
+    document.body.classList.toggle('pointer-hidden', _zerpo_cursor_hidden() !== 0);
+  }
+
+  function runTimers() {
+    clearTimeout(pending);
+    if (!running || paused) return;
+    const next = _zerpo_run_timers(performance.now());
+    settle();
+    if (running && !paused) pending = setTimeout(runTimers, Math.max(0, next - performance.now()));
+  }
+
+  function start() {
+    const size = fitCanvas();
+    _zerpo_start(size.width, size.height, size.ratio);
+    running = true;
+    endedView.hidden = true;
+    present(true);
+    // The first frame's time, for scripts/measure-web.
+    if (!performance.getEntriesByName('zerpo-first-frame').length) performance.mark('zerpo-first-frame');
+    settle();
+    runTimers();
+  }
+
+  // As a screen saver ends: full screen left, the timers stopped, the last frame kept behind the
+  // offer to start again.
+  function end() {
+    running = false;
+    clearTimeout(pending);
+    _zerpo_end();
+    document.body.classList.remove('pointer-hidden');
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+    endedView.hidden = false;
+  }
+
+  function resized() {
+    if (!running) return;
+    const size = fitCanvas();
+    _zerpo_resize(size.width, size.height, size.ratio);
+    present(true);
+    settle();
+  }
+
+  // A move to another screen or a zoom changes the ratio, not always the window's size.
+  function watchRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => { resized(); watchRatio(); }, { once: true });
+  }
+
+  function devicePoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+  }
+
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+  }
+
+  // kind: 0 move, 1 press, 2 release.
+  function pointer(kind, event) {
+    buttonsHeld = event.buttons;
+    if (!running) return;
+    const [x, y] = devicePoint(event);
+    _zerpo_pointer(kind, x, y, event.button, modifiers(event), event.buttons, event.timeStamp);
+    settle();
+  }
+
+  const buttonMask = [1, 4, 2]; // the DOM's buttons mask bit of button 0, 1, 2
+
+  function listen() {
+    window.addEventListener('keydown', (event) => {
+      if (!running) return;
+      // Enter and Space on the focused button press the button, as Tab reached it.
+      if (event.target === fullscreenButton && (event.key === 'Enter' || event.key === ' ')) return;
+      _zerpo_key(event.keyCode || 0xff, modifiers(event), buttonsHeld);
+      settle();
+    });
+    window.addEventListener('pointermove', (event) => {
+      // A second button pressed or released while another is held comes as a move.
+      if (event.button >= 0 && event.button <= 2) {
+        pointer((event.buttons & buttonMask[event.button]) ? 1 : 2, event);
+      } else {
+        pointer(0, event);
+      }
+    });
+    canvas.addEventListener('pointerdown', (event) => {
+      if (event.pointerType === 'mouse') event.preventDefault(); // no text selection, no focus change
+      canvas.setPointerCapture(event.pointerId); // the release comes here, wherever it happens
+      pointer(1, event);
+    });
+    window.addEventListener('pointerup', (event) => pointer(2, event));
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    window.addEventListener('resize', resized);
+    watchRatio();
+
+    endedView.addEventListener('click', start);
+    endedView.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' && event.key !== ' ') return;
+      event.preventDefault();
+      event.stopPropagation(); // the key starts the show; it must not also end it
+      start();
+    });
+    if (document.fullscreenEnabled) {
+      fullscreenButton.hidden = false;
+      // A click leaves the focus where it was: keys after it are the show's, not the button's.
+      fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());
+      fullscreenButton.addEventListener('click', () => {
+        const request = document.documentElement.requestFullscreen();
+        // From the offer to start again, the new show begins at the full screen's size.
+        if (!running) request.then(start, start);
+      });
+    }
+  }
+
+  function openTestHook() {
+    _zerpo_fix_clock(Number(testClock));
+    window.zerpoTest = {
+      running: () => running,
+      ticks: () => _zerpo_ticks(),
+      // Stops the timers; returns the number of Timer1 events so far.
+      pause() {
+        paused = true;
+        clearTimeout(pending);
+        return _zerpo_ticks();
+      },
+      resume() {
+        paused = false;
+        runTimers();
+      },
+      tick(n = 1) {
+        for (let i = 0; i < n && running; ++i) _zerpo_timer1();
+        settle();
+        return _zerpo_ticks();
+      },
+      timer2() {
+        _zerpo_timer2();
+        settle();
+      },
+      setClock(ms) { _zerpo_fix_clock(ms); },
+      color: () => _zerpo_color(),
+    };
+  }
+
+  function boot() {
+    if (testClock !== null) openTestHook();
+    listen();
+    start();
+  }
+
+  Module['onRuntimeInitialized'] = boot;
+  // A browser without WebAssembly's SIMD cannot compile zerpo.wasm; anything else that stops it
+  // is a fault of ours, named as the runtime names it.
+  Module['onAbort'] = (what) => {
+    running = false;
+    clearTimeout(pending);
+    const view = document.getElementById('unsupported');
+    if (runtimeInitialized) view.querySelector('p').textContent = `Zerpo stopped: ${what}`;
+    view.hidden = false;
+  };
+})();

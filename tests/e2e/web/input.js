@@ -1,0 +1,106 @@
+// Input on the page as a screen saver takes it: keys end the show (not Tab, which moves the focus,
+// nor Enter on the focused full-screen button), leaving full screen and stopping the timers; a click starts a new show from a new seed;
+// the first movement only stores, a second over a cloud does not end the show, one over the sky
+// does; during a dash at midnight a click on the fish turns the sky navy.
+const { assert, openShow, assertFrame, sim, sprite, runCases } = require('./lib');
+
+const width = 1024, height = 640;
+
+const state = (page) => page.evaluate(() => ({
+  running: zerpoTest.running(),
+  ticks: zerpoTest.ticks(),
+  offered: !document.getElementById('ended').hidden,
+  fullscreen: document.fullscreenElement !== null,
+  pointerHidden: document.body.classList.contains('pointer-hidden'),
+}));
+
+// A point of the scene inside no sprite's box.
+function skyPoint(dump, fromX) {
+  for (let y = 20; y < height; y += 20) {
+    for (let x = fromX; x < width; x += 20) {
+      if (dump.sprites.every((s) => x < s.left || x >= s.left + s.width || y < s.top || y >= s.top + s.height)) {
+        return [x, y];
+      }
+    }
+  }
+  throw new Error('no open sky');
+}
+
+async function catchFish({ browser, url }, scale) {
+  const page = await openShow(browser, url, { width, height, clock: 0, scale });
+  const ticks = await page.evaluate(() => zerpoTest.pause());
+  await page.evaluate(() => { zerpoTest.timer2(); zerpoTest.tick(40); });
+  const script = [`scale ${scale}`, `create ${width * scale} ${height * scale} 0`, `tick ${ticks}`, 'timer2 0', 'tick 40'];
+  const [dump] = sim([...script, 'dump']);
+  assert.equal(dump.DashState, 4, 'the first dash at midnight is dash 4');
+  assert.equal((await state(page)).pointerHidden, false, 'the pointer is hidden during the dash');
+  const fish = sprite(dump, 'ImgFish4');
+  const at = [fish.left + (fish.width >> 1), fish.top + (fish.height >> 1)];
+
+  await page.mouse.click(...at);
+  const caught = await state(page);
+  assert.equal(caught.running, true, 'the click ended the show');
+  assert.equal(await page.evaluate(() => zerpoTest.color()), 0x000080, 'the sky is not navy');
+  assert.equal(caught.pointerHidden, true, 'the pointer is shown after the catch');
+  const device = at.map((v) => v * scale);
+  await assertFrame(page, [...script, `move ${device[0]} ${device[1]}`, `down ${device[0]} ${device[1]}`,
+                           `up ${device[0]} ${device[1]}`], `after the catch at scale ${scale}`);
+  assert.deepEqual(page.errors, []);
+}
+
+runCases({
+  async 'keys end the show, leave full screen and stop the timers; Tab does not; a click starts anew'({ browser, url }) {
+    const page = await openShow(browser, url, { width, height, clock: 3600000 });
+    // Tab moves the focus to the full-screen button; Enter there presses the button.
+    await page.keyboard.press('Tab');
+    assert.equal((await state(page)).running, true, 'Tab ended the show');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal((await state(page)).running, true, 'Enter on the button ended the show');
+
+    await page.keyboard.press('KeyA');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    const ended = await state(page);
+    assert.deepEqual([ended.running, ended.offered], [false, true]);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal((await state(page)).ticks, ended.ticks, 'the timers ran on after the end');
+
+    // A click on the offer starts a new show: a new creation sequence, seeded from the clock now.
+    await page.evaluate(() => zerpoTest.setClock(7654321));
+    await page.mouse.click(300, 300);
+    const restarted = await state(page);
+    assert.deepEqual([restarted.running, restarted.offered], [true, false]);
+    const ticks = await page.evaluate(() => zerpoTest.pause());
+    await assertFrame(page, [`create ${width} ${height} 7654321`, `tick ${ticks}`], 'the new show');
+
+    await page.keyboard.press('Escape');
+    assert.equal((await state(page)).running, false, 'Escape did not end the show');
+    assert.deepEqual(page.errors, []);
+  },
+
+  async 'the first movement only stores; a second over a cloud goes on, over the sky ends'({ browser, url }) {
+    const clock = 50000000;
+    const page = await openShow(browser, url, { width, height, clock });
+    const ticks = await page.evaluate(() => zerpoTest.pause());
+    const [dump] = sim([`create ${width} ${height} ${clock}`, `tick ${ticks}`, 'dump']);
+    const cloud = sprite(dump, 'ImgCloud4');
+    const over = [cloud.left + (cloud.width >> 1), cloud.top + (cloud.height >> 1)];
+    assert.ok(over[0] > 0 && over[0] < width && over[1] > 0 && over[1] < height, `ImgCloud4 at ${over} is off the page`);
+    const first = skyPoint(dump, 10);
+    const second = skyPoint(dump, first[0] + 40);
+
+    await page.mouse.move(...first);
+    assert.equal((await state(page)).running, true, 'the first movement ended the show');
+    await page.mouse.move(...over);
+    assert.equal((await state(page)).running, true, 'a movement over a cloud ended the show');
+    await page.mouse.move(...second);
+    const ended = await state(page);
+    assert.deepEqual([ended.running, ended.offered], [false, true], 'a second movement over the sky');
+    assert.deepEqual(page.errors, []);
+  },
+
+  // At ratio 2 the click comes in device pixels, twice the logical ones the dump gives.
+  'during a dash at midnight, a click on the fish turns the sky navy': (c) => catchFish(c, 1),
+  'the same at device pixel ratio 2': (c) => catchFish(c, 2),
+});

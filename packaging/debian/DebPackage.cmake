@@ -16,6 +16,13 @@ function(zerpo_gzip source output)
   endif()
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
 endfunction()
+# The page names the files where the package puts them.
+if(IS_ABSOLUTE "${ZERPO_DIALOGS_DIR}")
+  set(ZERPO_MAN_DIALOGS_DIR "${ZERPO_DIALOGS_DIR}")
+else()
+  set(ZERPO_MAN_DIALOGS_DIR "/usr/${ZERPO_DIALOGS_DIR}")
+endif()
+string(REPLACE "-" "\\-" ZERPO_MAN_DIALOGS_DIR "${ZERPO_MAN_DIALOGS_DIR}")  # \- prints "-" as typed
 configure_file(${ZERPO_SDL_DIR}/zerpo.6.in ${ZERPO_DOC_BUILD}/zerpo.6 @ONLY)
 zerpo_gzip(${ZERPO_DOC_BUILD}/zerpo.6 ${ZERPO_DOC_BUILD}/zerpo.6.gz)
 zerpo_gzip(${ZERPO_DEB_DIR}/changelog ${ZERPO_DOC_BUILD}/changelog.gz)

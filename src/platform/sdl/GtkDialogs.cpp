@@ -1,20 +1,18 @@
-// GTK dialogs. Windows are placed by us, not by GTK: the settings dialog by the desktop-centre
-// rule on its outer size, the boxes on the primary screen's centre, which needs the window
-// manager's frame extents before the window is mapped (_NET_REQUEST_FRAME_EXTENTS).
-#include "GtkDialogs.h"
+// The dialogs' module (zerpo-dialogs.so): the settings dialog and the boxes with GTK 3, loaded by
+// the program when it first shows one. Windows are placed by us, not by GTK: the settings dialog
+// by the program's desktop-centre rule on its outer size, the boxes on the primary screen's
+// centre, which needs the window manager's frame extents before the window is mapped
+// (_NET_REQUEST_FRAME_EXTENTS).
+#include "DialogToolkit.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-// X.h names the pointer buttons Button1 to Button5, which would hide the dialog's Button1.
-#undef Button1
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 namespace zerpo {
 namespace {
@@ -26,18 +24,6 @@ constexpr const char* kCss =
     "* { font-family: IPAPGothic; font-size: 12px; }\n"
     "button { min-height: 0; min-width: 0; padding: 0 6px; }\n"
     "button.default { border-color: #1a5fb4; box-shadow: inset 0 0 0 1px #1a5fb4; }\n";
-
-// End-to-end tests read the dialogs' texts here: X offers no way to read a label back.
-void LogDialog(const char* kind, const std::string& caption, const std::string& text) {
-    const char* path = std::getenv("ZERPO_DIALOG_LOG");
-    if (path == nullptr || path[0] == '\0') return;
-    if (FILE* f = std::fopen(path, "a")) {
-        std::string escaped;
-        for (char c : text) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
-        std::fprintf(f, "%s\t%s\t%s\n", kind, caption.c_str(), escaped.c_str());
-        std::fclose(f);
-    }
-}
 
 struct Extents {
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -106,9 +92,11 @@ GdkRectangle PrimaryScreen(GtkWidget* window) {
     return area;
 }
 
-enum class Centre { Desktop, PrimaryScreen };
+// Where a window's frame goes: by the program's rule on the desktop's size (the settings dialog),
+// or, without one, centred on the primary screen (the boxes).
+using DesktopPlace = std::function<TPoint(std::int32_t, std::int32_t, std::int32_t, std::int32_t)>;
 
-TPoint CentredPlace(GtkWidget* window, Centre centre, const Extents& frame) {
+TPoint CentredPlace(GtkWidget* window, const DesktopPlace& desktop, const Extents& frame) {
     GtkRequisition size{};
     gtk_widget_get_preferred_size(window, nullptr, &size);
     // GTK places and measures in its own units, the scale factor's worth of the X server's pixels
@@ -117,11 +105,10 @@ TPoint CentredPlace(GtkWidget* window, Centre centre, const Extents& frame) {
     const auto units = [scale](int pixels) { return (pixels + scale - 1) / scale; };
     const int outerWidth = size.width + units(frame.left) + units(frame.right);
     const int outerHeight = size.height + units(frame.top) + units(frame.bottom);
-    if (centre == Centre::Desktop) {
+    if (desktop) {
         Display* display = GDK_WINDOW_XDISPLAY(gtk_widget_get_window(window));
         const Screen* screen = DefaultScreenOfDisplay(display);
-        return DesktopCenterPlacement(WidthOfScreen(screen) / scale, HeightOfScreen(screen) / scale, outerWidth,
-                                      outerHeight);
+        return desktop(WidthOfScreen(screen) / scale, HeightOfScreen(screen) / scale, outerWidth, outerHeight);
     }
     const GdkRectangle area = PrimaryScreen(window);
     return TPoint{area.x + std::max(0, (area.width - outerWidth) / 2),
@@ -165,16 +152,17 @@ void FitToScreen(GtkWidget* window, GtkLabel* label, const Extents& frame) {
     widthAt(fits);
 }
 
-// Realizes the window, moves its frame to the centre and shows it. `functions`: what the window
-// manager offers on the frame (its buttons and menu). `wrap`, when given, is the label that
-// narrows to keep the window within the primary screen.
-void PlaceAndShow(GtkWidget* window, Centre centre, GdkWMFunction functions, GtkLabel* wrap = nullptr) {
+// Realizes the window, moves its frame to its place (see CentredPlace) and shows it. `functions`:
+// what the window manager offers on the frame (its buttons and menu). `wrap`, when given, is the
+// label that narrows to keep the window within the primary screen.
+void PlaceAndShow(GtkWidget* window, const DesktopPlace& desktop, GdkWMFunction functions,
+                  GtkLabel* wrap = nullptr) {
     gtk_widget_show_all(gtk_bin_get_child(GTK_BIN(window)));
     gtk_widget_realize(window);
     gdk_window_set_functions(gtk_widget_get_window(window), functions);
     Extents frame = FrameExtentsOf(window);
     if (wrap != nullptr) FitToScreen(window, wrap, frame);
-    TPoint place = CentredPlace(window, centre, frame);
+    TPoint place = CentredPlace(window, desktop, frame);
     // With north-west gravity the position is that of the frame's top-left corner.
     gtk_window_move(GTK_WINDOW(window), place.X, place.Y);
     bool mapped = false;
@@ -195,7 +183,7 @@ void PlaceAndShow(GtkWidget* window, Centre centre, GdkWMFunction functions, Gtk
     Extents drawn;
     if (mapped && ReadFrameExtents(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow),
                                    XInternAtom(GDK_WINDOW_XDISPLAY(gdkWindow), "_NET_FRAME_EXTENTS", False), drawn)) {
-        const TPoint again = CentredPlace(window, centre, drawn);
+        const TPoint again = CentredPlace(window, desktop, drawn);
         if (again.X != place.X || again.Y != place.Y) gtk_window_move(GTK_WINDOW(window), again.X, again.Y);
     }
 }
@@ -225,6 +213,22 @@ gboolean QuitOnSignal(gpointer data) {
     (*close)();
     return G_SOURCE_CONTINUE;
 }
+
+class GtkDialogs final : public DialogToolkit {
+public:
+    void SetProgramName(const std::string& name) override;
+    void SetSkipTaskbar(bool skip) override { skipTaskbar_ = skip; }
+    void MessageBox(const std::string& caption, const std::string& text, bool stopIcon) override;
+    bool RunSettings(const SettingsDialogRequest& request) override;
+
+private:
+    // GTK starts at the first dialog; false when there is no display.
+    bool Start();
+
+    std::string programName_;
+    bool skipTaskbar_ = false;
+    int started_ = 0;  // 0 not tried, 1 running, -1 no display
+};
 
 }  // namespace
 
@@ -256,7 +260,6 @@ bool GtkDialogs::Start() {
 }
 
 void GtkDialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
-    LogDialog(stopIcon ? "error" : "message", caption, text);
     if (!Start()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return;
@@ -311,32 +314,30 @@ void GtkDialogs::MessageBox(const std::string& caption, const std::string& text,
                          return TRUE;
                      }),
                      &loop);
-    PlaceAndShow(window, Centre::PrimaryScreen, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE),
-                 GTK_LABEL(label));
+    PlaceAndShow(window, nullptr, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE), GTK_LABEL(label));
     gtk_window_present(GTK_WINDOW(window));
     loop.Run();
     gtk_widget_destroy(window);
     FlushGtk();
 }
 
-bool GtkDialogs::RunSettings(TForm2& dialog, const std::function<void(const Exception&)>& onError) {
-    LogDialog("settings", dialog.Caption, dialog.Label1.Caption + "\n" + dialog.Button1.Caption);
+bool GtkDialogs::RunSettings(const SettingsDialogRequest& request) {
     if (!Start()) return false;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), dialog.Caption.c_str());
+    gtk_window_set_title(GTK_WINDOW(window), request.caption.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
 
     GtkWidget* client = gtk_fixed_new();
-    gtk_widget_set_size_request(client, dialog.ClientWidth, dialog.ClientHeight);
-    GtkWidget* label = gtk_label_new(dialog.Label1.Caption.c_str());
+    gtk_widget_set_size_request(client, request.clientWidth, request.clientHeight);
+    GtkWidget* label = gtk_label_new(request.label.text.c_str());
     // The label is centred vertically on its box, as its layout asks.
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_height(label, &minimum, &natural);
-    gtk_fixed_put(GTK_FIXED(client), label, dialog.Label1.Left,
-                  dialog.Label1.Top + (dialog.Label1.Height - natural) / 2);
-    GtkWidget* button = gtk_button_new_with_label(dialog.Button1.Caption.c_str());
-    gtk_widget_set_size_request(button, dialog.Button1.Width, dialog.Button1.Height);
-    gtk_fixed_put(GTK_FIXED(client), button, dialog.Button1.Left, dialog.Button1.Top);
+    gtk_fixed_put(GTK_FIXED(client), label, request.label.left,
+                  request.label.top + (request.label.height - natural) / 2);
+    GtkWidget* button = gtk_button_new_with_label(request.button.text.c_str());
+    gtk_widget_set_size_request(button, request.button.width, request.button.height);
+    gtk_fixed_put(GTK_FIXED(client), button, request.button.left, request.button.top);
     gtk_container_add(GTK_CONTAINER(window), client);
 
     // The button has the focus and, having it, shows as the default.
@@ -346,40 +347,29 @@ bool GtkDialogs::RunSettings(TForm2& dialog, const std::function<void(const Exce
     gtk_window_set_focus_visible(GTK_WINDOW(window), TRUE);
 
     struct Context {
-        TForm2& dialog;
-        const std::function<void(const Exception&)>& onError;
+        const SettingsDialogRequest& request;
         DialogLoop loop;
-        void CheckClose() {
-            if (dialog.CloseRequested()) loop.End();
+        void Close() {
+            if (request.close()) loop.End();
         }
-    } context{dialog, onError, DialogLoop{}};
+    } context{request, DialogLoop{}};
     g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
                          auto* c = static_cast<Context*>(data);
-                         try {
-                             c->dialog.Button1Click(nullptr);
-                         } catch (const Exception& e) {
-                             c->onError(e);
-                         }
-                         c->CheckClose();
+                         if (c->request.click()) c->loop.End();
                      }),
                      &context);
     // A close request closes it; the window stays as it is until the program ends.
     g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-                         auto* c = static_cast<Context*>(data);
-                         c->dialog.Close();
-                         c->CheckClose();
+                         static_cast<Context*>(data)->Close();
                          return TRUE;
                      }),
                      &context);
     // Logging off ends the program normally.
-    std::function<void()> onSignal = [&context] {
-        context.dialog.Close();
-        context.CheckClose();
-    };
+    std::function<void()> onSignal = [&context] { context.Close(); };
     const guint term = g_unix_signal_add(SIGTERM, QuitOnSignal, &onSignal);
     const guint hup = g_unix_signal_add(SIGHUP, QuitOnSignal, &onSignal);
 
-    PlaceAndShow(window, Centre::Desktop,
+    PlaceAndShow(window, request.place,
                  static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
     gtk_window_present(GTK_WINDOW(window));
     context.loop.Run();
@@ -390,3 +380,9 @@ bool GtkDialogs::RunSettings(TForm2& dialog, const std::function<void(const Exce
 }
 
 }  // namespace zerpo
+
+// Made once, at the first dialog, and kept: GTK cannot be unloaded.
+extern "C" __attribute__((visibility("default"))) zerpo::DialogToolkit* ZERPO_DIALOG_TOOLKIT_FACTORY() {
+    static zerpo::GtkDialogs dialogs;
+    return &dialogs;
+}

@@ -1,4 +1,4 @@
-// The entry's platform on Linux/X11: the single-instance lock, the application title, the GTK
+// The entry's platform on Linux/X11: the single-instance lock, the application title, the
 // dialogs and the SDL scene windows with their message loop.
 #pragma once
 #include <SDL.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CoverWindows.h"
-#include "GtkDialogs.h"
+#include "Dialogs.h"
 #include "SceneWindow.h"
 #include "Zerpo.h"
 
@@ -71,7 +71,7 @@ private:
     Embedding embedding_ = Embedding::PreviewPane;
     std::string programName_;
     std::optional<double> scaleOption_;
-    GtkDialogs dialogs_;
+    Dialogs dialogs_;
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     // The show's covers over the other monitors, while its scene is on the screen.
     std::unique_ptr<CoverWindows> covers_;

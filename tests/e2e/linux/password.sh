@@ -28,8 +28,10 @@ xdotool key Return
 expect_exit 0
 ok "Enter closes it: status 0"
 
-# The title follows the executable's name: SAVER.SCR gives Saver.
+# The title follows the executable's name: SAVER.SCR gives Saver. The copy takes the dialogs'
+# module along: the program looks for it beside itself.
 cp "$ZERPO" "$WORK/SAVER.SCR"
+cp "$(dirname "$ZERPO")/zerpo-dialogs.so" "$WORK/"
 ZERPO=$WORK/SAVER.SCR
 start_zerpo -A
 wait_window

@@ -95,10 +95,12 @@ if (($(id -u) == 0)); then
             socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die "socket: $!";
             bind($s, pack_sockaddr_un("\0" . $ARGV[0])) or die "bind: $!";
             if ($ARGV[1]) { listen($s, 5) or die "listen: $!" }
-            $| = 1; print "bound\n"; sleep 60;' "EX_Mutex-$(id -u)" "$listens" >"$WORK/stranger.out" &
+            $| = 1; print "bound\n"; sleep 60;' "EX_Mutex-$(id -u)" "$listens" >"$WORK/stranger$listens.out" &
         stranger=$!
         BACKGROUND+=("$stranger")
-        poll 5 grep -q bound "$WORK/stranger.out" || fail "the other user's socket was not made"
+        # A file of its own: the job empties its file only once it runs, and the last one's
+        # "bound" would let the show start before this socket exists.
+        poll 5 grep -q bound "$WORK/stranger$listens.out" || fail "the other user's socket was not made"
         start_zerpo /s
         wait_window
         xdotool key x

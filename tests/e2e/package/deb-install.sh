@@ -25,7 +25,8 @@ trap 'status=$?; remove; (exit "$status"); cleanup' EXIT
 installed=1
 [[ $(dpkg-query -W -f='${Status}' zerpo) == "install ok installed" ]] || fail "dpkg does not list zerpo as installed"
 mapfile -t owned < <(dpkg -L zerpo)
-for path in /usr/libexec/xscreensaver/zerpo /usr/share/xscreensaver/config/zerpo.xml \
+MODULE=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zerpo/zerpo-dialogs.so
+for path in /usr/libexec/xscreensaver/zerpo "$MODULE" /usr/share/xscreensaver/config/zerpo.xml \
     /usr/share/applications/screensavers/zerpo.desktop /usr/share/doc/zerpo/copyright; do
     [[ -e $path ]] || fail "apt-get install left no $path"
 done
@@ -42,6 +43,11 @@ else
     fail "apt-get install left no $PAGE"
 fi
 /usr/libexec/xscreensaver/zerpo --help | grep -q '^usage: zerpo ' || fail "the installed zerpo --help prints no usage"
+# A box without a display: the installed module loads, finds no display and writes the text to
+# standard error (without the module the status would be 1).
+env -u DISPLAY /usr/libexec/xscreensaver/zerpo /a >"$WORK/box.out" 2>&1 || fail "the installed zerpo /a failed: $(cat "$WORK/box.out")"
+[[ $(cat "$WORK/box.out") == 'zerpo: パスワード対応していません' ]] || fail "the installed zerpo /a: $(cat "$WORK/box.out")"
+ok "the installed program loads its dialogs' module ($MODULE)"
 
 # The daemon's own test, pointed at the installed hack.
 ZERPO_INSTALLED=1 bash "$(dirname "$0")/../xscreensaver/xscreensaver.sh" /usr/libexec/xscreensaver/zerpo "$PROBE" \

@@ -14,7 +14,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [[ $(field Package) == zerpo && $(field Version) == 2.0.1.0 && $(field Architecture) == "$arch" ]] ||
     fail "package fields: $(dpkg-deb -f "$DEB" Package Version Architecture)"
 [[ $(field Recommends) == xscreensaver ]] || fail "Recommends: $(field Recommends)"
-# Depends come from the libraries the program links, each with its version.
+# Depends come from the libraries the program and its dialogs' module link, each with its version.
 depends=$(field Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 for library in libc6 libsdl2-2.0-0 libgtk-3-0 libx11-6 libstdc++6; do
@@ -22,10 +22,13 @@ for library in libc6 libsdl2-2.0-0 libgtk-3-0 libx11-6 libstdc++6; do
 done
 ok "fields: zerpo 2.0.1.0 $arch, Recommends xscreensaver, Depends $depends"
 
-# Exactly these files, nothing of the build or the tests; the program stripped and executable.
+# Exactly these files, nothing of the build or the tests; the program stripped and executable,
+# the dialogs' module stripped, in Debian's place for a private module.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 files=$(dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { print $1, $NF }' | sort)
-expected=$(sort <<'LIST'
+expected=$(sort <<LIST
 -rwxr-xr-x ./usr/libexec/xscreensaver/zerpo
+-rw-r--r-- ./usr/lib/$multiarch/zerpo/zerpo-dialogs.so
 -rw-r--r-- ./usr/share/xscreensaver/config/zerpo.xml
 -rw-r--r-- ./usr/share/man/man6/zerpo.6.gz
 -rw-r--r-- ./usr/share/applications/screensavers/zerpo.desktop
@@ -38,10 +41,11 @@ LIST
 mkdir "$WORK/root"
 dpkg-deb -x "$DEB" "$WORK/root"
 file "$WORK/root/usr/libexec/xscreensaver/zerpo" | grep -q ', stripped' || fail "the program is not stripped"
+file "$WORK/root/usr/lib/$multiarch/zerpo/zerpo-dialogs.so" | grep -q ', stripped' || fail "the module is not stripped"
 desktop=$WORK/root/usr/share/applications/screensavers/zerpo.desktop
 grep -qx 'Exec=zerpo --root' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
     fail "desktop entry: $(cat "$desktop")"
-ok "files: the hack, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
+ok "files: the hack, its dialogs' module, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
 
 # The manual page: maximal compression without a time stamp (so builds repeat), and it renders
 # without a warning, naming every mode, hack option, the environment and the exit statuses.
@@ -52,7 +56,8 @@ page=$WORK/root/usr/share/man/man6/zerpo.6.gz
 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$WORK/man.txt" 2>"$WORK/man.err" || fail "man -l failed: $(cat "$WORK/man.err")"
 [[ ! -s $WORK/man.err ]] || fail "man -l warns: $(cat "$WORK/man.err")"
 for text in NAME SYNOPSIS DESCRIPTION MODES OPTIONS ENVIRONMENT 'EXIT STATUS' '/s' '/p ID, /l ID' \
-    '--root' '--window-id ID' '--scale S' '--help' DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0'; do
+    '--root' '--window-id ID' '--scale S' '--help' DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0' \
+    "/usr/lib/$multiarch/zerpo/zerpo-dialogs.so"; do
     grep -qF -- "$text" "$WORK/man.txt" || fail "the manual page does not show '$text'"
 done
 ok "man -l renders zerpo(6) without warnings ($(wc -l <"$WORK/man.txt") lines)"

@@ -1,5 +1,6 @@
-// The program's dialogs with GTK 3: the settings dialog built from its description, the message
-// box of password mode and the two error boxes.
+// The program's dialogs: the settings dialog built from its description, the message box of
+// password mode and the two error boxes. GTK shows them from a module of its own that is loaded
+// when the first one is shown, so that a show without a dialog never maps GTK's libraries.
 #pragma once
 #include <functional>
 #include <string>
@@ -9,13 +10,14 @@
 
 namespace zerpo {
 
-class GtkDialogs {
+class DialogToolkit;
+
+class Dialogs {
 public:
     // The program's name as the desktop sees it (GTK's application name and the windows' class).
-    // Takes effect for GTK when GTK starts, which is at the first dialog.
     void SetProgramName(const std::string& name);
     // Keeps the boxes out of the task bar and the pager.
-    void SetSkipTaskbar(bool skip) { skipTaskbar_ = skip; }
+    void SetSkipTaskbar(bool skip);
 
     // A modal box centred on the primary screen with one OK button that Enter and Escape press;
     // `stopIcon` adds the error icon. The text wraps where the box would be wider than that screen.
@@ -28,11 +30,14 @@ public:
     bool RunSettings(TForm2& dialog, const std::function<void(const Exception&)>& onError);
 
 private:
-    bool Start();
+    // The module's dialogs, loaded at the first call. A program that cannot load them cannot show
+    // what it has to say: it says why on standard error, with `caption` and `text` (what the
+    // dialog would have shown), and ends with status 1.
+    DialogToolkit& Toolkit(const std::string& caption, const std::string& text);
 
     std::string programName_;
     bool skipTaskbar_ = false;
-    int started_ = 0;  // 0 not tried, 1 running, -1 no display
+    DialogToolkit* toolkit_ = nullptr;
 };
 
 }  // namespace zerpo

@@ -1,0 +1,126 @@
+// The program's side of its dialogs: loads the dialogs' module at the first dialog and hands it
+// the settings dialog's description, running the dialog's handlers here, in the program.
+#include "Dialogs.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "DialogToolkit.h"
+
+namespace zerpo {
+namespace {
+
+// End-to-end tests read the dialogs' texts here: X offers no way to read a label back.
+void LogDialog(const char* kind, const std::string& caption, const std::string& text) {
+    const char* path = std::getenv("ZERPO_DIALOG_LOG");
+    if (path == nullptr || path[0] == '\0') return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::string escaped;
+        for (char c : text) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+        std::fprintf(f, "%s\t%s\t%s\n", kind, caption.c_str(), escaped.c_str());
+        std::fclose(f);
+    }
+}
+
+// Where the module may be, in the order tried: beside the executable (the build tree), then where
+// the install rules put it (ZERPO_DIALOGS_INSTALL_DIR: relative to the executable's folder, so that
+// an install under any prefix finds it, or absolute). Only the executable's own file decides:
+// never the current folder or the environment, which would let anyone choose the code that runs.
+std::vector<std::filesystem::path> ModulePaths(const std::filesystem::path& executable) {
+    const std::filesystem::path installed(ZERPO_DIALOGS_INSTALL_DIR);
+    std::vector<std::filesystem::path> paths;
+    if (!executable.empty()) {
+        paths.push_back(executable.parent_path() / ZERPO_DIALOGS_MODULE);
+        if (installed.is_relative()) {
+            paths.push_back((executable.parent_path() / installed / ZERPO_DIALOGS_MODULE).lexically_normal());
+        }
+    }
+    if (installed.is_absolute()) paths.push_back(installed / ZERPO_DIALOGS_MODULE);
+    return paths;
+}
+
+// The first module that loads and has the factory of this build; otherwise null, with dlerror()'s
+// account of each place in `why`. A module is never closed: GTK cannot be unloaded.
+DialogToolkit* LoadToolkit(const std::filesystem::path& executable, std::string& why) {
+    for (const std::filesystem::path& path : ModulePaths(executable)) {
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module != nullptr) {
+            const char* name = ZERPO_DIALOG_TOOLKIT_NAME(ZERPO_DIALOG_TOOLKIT_FACTORY);
+            if (auto factory = reinterpret_cast<DialogToolkitFactory>(dlsym(module, name))) return factory();
+        }
+        const char* error = dlerror();
+        why += "\n  " + (error != nullptr ? std::string(error) : path.string() + ": cannot be loaded");
+    }
+    if (executable.empty()) why += "\n  /proc/self/exe: the program's own file cannot be read";
+    return nullptr;
+}
+
+}  // namespace
+
+DialogToolkit& Dialogs::Toolkit(const std::string& caption, const std::string& text) {
+    if (toolkit_ != nullptr) return *toolkit_;
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string why;
+    toolkit_ = LoadToolkit(error ? std::filesystem::path() : executable, why);
+    if (toolkit_ == nullptr) {
+        const std::string program = error ? std::string("zerpo") : executable.filename().string();
+        std::fprintf(stderr, "%s: %s\n%s: cannot show that in a window: the dialogs' module %s cannot be loaded:%s\n",
+                     caption.c_str(), text.c_str(), program.c_str(), ZERPO_DIALOGS_MODULE, why.c_str());
+        std::fflush(stderr);
+        std::exit(1);
+    }
+    toolkit_->SetProgramName(programName_);
+    toolkit_->SetSkipTaskbar(skipTaskbar_);
+    return *toolkit_;
+}
+
+void Dialogs::SetProgramName(const std::string& name) {
+    programName_ = name;
+    if (toolkit_ != nullptr) toolkit_->SetProgramName(name);
+}
+
+void Dialogs::SetSkipTaskbar(bool skip) {
+    skipTaskbar_ = skip;
+    if (toolkit_ != nullptr) toolkit_->SetSkipTaskbar(skip);
+}
+
+void Dialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
+    LogDialog(stopIcon ? "error" : "message", caption, text);
+    Toolkit(caption, text).MessageBox(caption, text, stopIcon);
+}
+
+bool Dialogs::RunSettings(TForm2& dialog, const std::function<void(const Exception&)>& onError) {
+    LogDialog("settings", dialog.Caption, dialog.Label1.Caption + "\n" + dialog.Button1.Caption);
+    DialogToolkit& toolkit = Toolkit(dialog.Caption, dialog.Label1.Caption);
+    const auto control = [](const TControlDescription& c) {
+        return SettingsDialogRequest::Control{c.Caption, c.Left, c.Top, c.Width, c.Height};
+    };
+    SettingsDialogRequest request;
+    request.caption = dialog.Caption;
+    request.clientWidth = dialog.ClientWidth;
+    request.clientHeight = dialog.ClientHeight;
+    request.label = control(dialog.Label1);
+    request.button = control(dialog.Button1);
+    request.place = DesktopCenterPlacement;
+    request.click = [&dialog, &onError] {
+        try {
+            dialog.Button1Click(nullptr);
+        } catch (const Exception& e) {
+            onError(e);
+        }
+        return dialog.CloseRequested();
+    };
+    request.close = [&dialog] {
+        dialog.Close();
+        return dialog.CloseRequested();
+    };
+    return toolkit.RunSettings(request);
+}
+
+}  // namespace zerpo

@@ -24,8 +24,13 @@ sleep 1
 zw_running || zw_fail "the first movement ended the show"
 
 # Over a cloud, several times: the cloud takes the movement.
-zw_shot routing-cloud
-cloud=$(zw_cloud_point "$ZW_SHOTS/routing-cloud.png")
+# A cloud wholly in view and clear of the fish: the show may need a moment to offer one.
+for attempt in 1 2 3 4 5 6; do
+    zw_shot routing-cloud
+    cloud=$(zw_cloud_point "$ZW_SHOTS/routing-cloud.png")
+    [ -n "$cloud" ] && break
+    sleep 1
+done
 [ -n "$cloud" ] || zw_fail "no cloud found in routing-cloud.png"
 set -- $cloud
 zw_log "movement over a cloud at $1 $2"

@@ -104,10 +104,6 @@ LRESULT CoverWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;  // presses on the sky do nothing
     case WM_CLOSE:
         return 0;  // the covers go with the show, not on request
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        hwnd_ = nullptr;
-        break;
     default:
         break;
     }
@@ -142,10 +138,6 @@ LRESULT CoverWindows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != kLookTimerId) break;
         Update();
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        hwnd_ = nullptr;
-        break;
     default:
         break;
     }

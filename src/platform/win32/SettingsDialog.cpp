@@ -132,8 +132,7 @@ LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != 0) PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        hwnd_ = label_ = button_ = nullptr;
+        label_ = button_ = nullptr;  // gone with the dialog
         break;
     default:
         break;

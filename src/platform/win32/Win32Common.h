@@ -48,7 +48,12 @@ ZERPO_CALLBACK LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wPa
     }
     auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    return self->OnMessage(msg, wParam, lParam);
+    const LRESULT result = self->OnMessage(msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {  // the window's last message: the object no longer names it
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+    }
+    return result;
 }
 
 // Where errors raised by handlers go while a loop runs.

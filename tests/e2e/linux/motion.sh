@@ -38,20 +38,8 @@ ok "screenshots a second apart differ in $changed pixels"
 
 # No more ticks can have run than 20 ms periods have passed since the start.
 last=$((elapsed[2] / 20 + 5))
-mkdir "$WORK/sim"
-{
-    echo "create 1024 768 0"
-    for ((n = 0; n <= last; n++)); do printf 'frame %s/%d.png\ntick\n' "$WORK/sim" "$n"; done
-} | "$SIM" || fail "zerpo-sim failed"
-declare -A tick_of
-for ((n = 0; n <= last; n++)); do
-    tick_of[$(identify -format '%#' "$WORK/sim/$n.png")]=$n
-done
-ticks=()
-for file in "${files[@]}"; do
-    tick=${tick_of[$(identify -format '%#' "$file")]:-}
-    [[ -n $tick ]] && ticks+=("$tick")
-done
+ticks=($(bash "$(dirname "$0")/../sim_ticks.sh" "$SIM" "$last" "create 1024 768 0" "${files[@]}")) ||
+    fail "zerpo-sim failed"
 ((${#ticks[@]} >= 2)) || fail "fewer than two screenshots equal a frame of zerpo-sim (ticks 0 to $last)"
 for ((i = 1; i < ${#ticks[@]}; i++)); do
     ((ticks[i] > ticks[i - 1])) || fail "the screenshots show ticks ${ticks[*]}, not going forward"

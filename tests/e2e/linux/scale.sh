@@ -42,21 +42,8 @@ for entry in "${cases[@]}"; do
     done
     last=$((($(now_ms) - started) / 20 + 5))
     expect_running "$name: the show ended by itself"
-    rm -rf "$WORK/sim" && mkdir "$WORK/sim"
-    {
-        echo "scale $scale"
-        echo "create ${screen%x*} ${screen#*x} 0"
-        for ((n = 0; n <= last; n++)); do printf 'frame %s/%d.png\ntick\n' "$WORK/sim" "$n"; done
-    } | "$SIM" || fail "zerpo-sim failed"
-    declare -A tick_of=()
-    for ((n = 0; n <= last; n++)); do
-        tick_of[$(identify -format '%#' "$WORK/sim/$n.png")]=$n
-    done
-    ticks=()
-    for file in "${files[@]}"; do
-        tick=${tick_of[$(identify -format '%#' "$file")]:-}
-        [[ -n $tick ]] && ticks+=("$tick")
-    done
+    ticks=($(bash "$(dirname "$0")/../sim_ticks.sh" "$SIM" "$last" \
+        "scale $scale"$'\n'"create ${screen%x*} ${screen#*x} 0" "${files[@]}")) || fail "zerpo-sim failed"
     ((${#ticks[@]} >= 2)) || fail "$name: fewer than two screenshots equal zerpo-sim's frames at scale $scale"
     ok "$name: the show at scale $scale is zerpo-sim's after ${ticks[*]} ticks"
     xdotool key a
@@ -64,5 +51,4 @@ for entry in "${cases[@]}"; do
     kill "${BACKGROUND[0]}" 2>/dev/null || true
     wait "${BACKGROUND[0]}" 2>/dev/null || true
     BACKGROUND=()
-    unset tick_of
 done

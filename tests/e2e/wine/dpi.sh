@@ -50,22 +50,8 @@ for entry in "192 2" "144 1.5"; do
     last=$((($(now_ms) - started) / 20 + 5))
     zw_running || zw_fail "at $dpi dpi the show ended by itself"
 
-    mkdir -p "$ZW_TMP/sim-$dpi"
-    {
-        echo "scale $scale"
-        echo "create 640 480 0"
-        for ((n = 0; n <= last; n++)); do printf 'frame %s/%d.png\ntick\n' "$ZW_TMP/sim-$dpi" "$n"; done
-    } | "$ZERPO_SIM" || zw_fail "zerpo-sim failed"
-    declare -A tick_of=()
-    for ((n = 0; n <= last; n++)); do
-        tick_of[$(identify -format '%#' "$ZW_TMP/sim-$dpi/$n.png")]=$n
-    done
-    ticks=()
-    for file in "${files[@]}"; do
-        tick=${tick_of[$(identify -format '%#' "$file")]:-}
-        [ -n "$tick" ] && ticks+=("$tick")
-    done
-    unset tick_of
+    ticks=($(bash "$(dirname "$0")/../sim_ticks.sh" "$ZERPO_SIM" "$last" \
+        "scale $scale"$'\n'"create 640 480 0" "${files[@]}")) || zw_fail "zerpo-sim failed"
     [ ${#ticks[@]} -ge 2 ] || zw_fail "at $dpi dpi fewer than two screenshots equal zerpo-sim's frames at scale $scale"
     zw_log "at $dpi dpi the show is zerpo-sim's at scale $scale after ${ticks[*]} ticks"
 

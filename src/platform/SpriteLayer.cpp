@@ -2,45 +2,15 @@
 // for the layer's scale.
 #include "SpriteLayer.h"
 
-#include <algorithm>
-
 #include "DeviceScale.h"
 
 namespace zerpo {
-
-PictureSource FixedPicture(Picture picture) {
-    return [picture = std::move(picture)](double scale) {
-        if (scale == 1.0) return picture;
-        Picture out;
-        out.width = ToDevice(picture.width, scale);
-        out.height = ToDevice(picture.height, scale);
-        const auto n = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
-        out.color.resize(n);
-        out.mask.resize(n);
-        std::size_t k = 0;
-        for (int y = 0; y < out.height; ++y) {
-            const int sy = std::min(static_cast<int>(y / scale), picture.height - 1);
-            for (int x = 0; x < out.width; ++x, ++k) {
-                const int sx = std::min(static_cast<int>(x / scale), picture.width - 1);
-                out.color[k] = picture.ColorAt(sx, sy);
-                out.mask[k] = picture.TransparentAt(sx, sy) ? 1 : 0;
-            }
-        }
-        return out;
-    };
-}
-
-namespace {
-
-Picture LogicalPicture(const PictureSource& source) { return source(1.0); }
-
-}  // namespace
 
 TImage::TImage(SpriteLayer& layer, std::string name, PictureSource source, std::int32_t left, std::int32_t top,
                TAnchors anchors, bool enabled)
     : Enabled(enabled), layer_(layer), name_(std::move(name)), source_(std::move(source)),
       width_(0), height_(0), bitmap_(Picture{}), left_(left), top_(top), anchors_(anchors) {
-    const Picture logical = LogicalPicture(source_);
+    const Picture logical = source_(1.0);
     width_ = logical.width;
     height_ = logical.height;
     bitmap_ = SpriteBitmap(layer.Scale() == 1.0 ? logical : source_(layer.Scale()), layer.Layout());

@@ -25,9 +25,6 @@ enum class TAnchors { None, LeftTop };
 // A sprite's picture at a scale: at 1 its logical picture, at s one of lround(w*s) x lround(h*s).
 using PictureSource = std::function<Picture(double scale)>;
 
-// A source for a picture that has no drawing for larger scales: it is enlarged pixel by pixel.
-PictureSource FixedPicture(Picture picture);
-
 // A sprite: what the form description calls an image component.
 class TImage : public TObject {
 public:

@@ -70,35 +70,59 @@ Picture PictureFromRgba(const RgbaImage& image) {
 
 int CleanMaskEdges(Picture& p, const RgbaImage& source) {
     const auto w = static_cast<std::size_t>(p.width), h = static_cast<std::size_t>(p.height);
+    // A pixel's verdict depends only on its own mask bit and its four neighbours': after the first
+    // pass over every pixel, each pass looks only where the last one changed something.
+    std::vector<std::size_t> look, changedAt;
+    std::vector<std::uint8_t> queued(w * h, 0);
     int changes = 0;
-    for (int pass = 0; pass < 8; ++pass) {
+    for (int pass = 0; pass < 8 && (pass == 0 || !look.empty()); ++pass) {
+        changedAt.clear();
         std::vector<std::uint8_t> next = p.mask;
-        int changed = 0;
-        for (std::size_t y = 0; y < h; ++y)
-            for (std::size_t x = 0; x < w; ++x) {
-                const std::size_t at = y * w + x;
-                std::uint32_t count = 0, r = 0, g = 0, b = 0;
-                auto neighbour = [&](std::size_t n) {
-                    if (p.mask[n]) return;
-                    ++count;
-                    r += p.color[n] >> 16, g += (p.color[n] >> 8) & 0xFFu, b += p.color[n] & 0xFFu;
-                };
-                if (x > 0) neighbour(at - 1);
-                if (x + 1 < w) neighbour(at + 1);
-                if (y > 0) neighbour(at - w);
-                if (y + 1 < h) neighbour(at + w);
-                if (!p.mask[at] && count <= 1) {
-                    next[at] = 1, ++changed;
-                } else if (p.mask[at] && count >= 3) {
-                    next[at] = 0, ++changed;
-                    const std::uint8_t* px = &source.pixels[4 * at];
-                    p.color[at] = px[3] != 0 ? std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]
-                                             : (r / count) << 16 | (g / count) << 8 | (b / count);
-                }
+        auto visit = [&](std::size_t at, std::size_t x, std::size_t y) {
+            std::uint32_t count = 0, r = 0, g = 0, b = 0;
+            auto neighbour = [&](std::size_t n) {
+                if (p.mask[n]) return;
+                ++count;
+                r += p.color[n] >> 16, g += (p.color[n] >> 8) & 0xFFu, b += p.color[n] & 0xFFu;
+            };
+            if (x > 0) neighbour(at - 1);
+            if (x + 1 < w) neighbour(at + 1);
+            if (y > 0) neighbour(at - w);
+            if (y + 1 < h) neighbour(at + w);
+            if (!p.mask[at] && count <= 1) {
+                next[at] = 1;
+                changedAt.push_back(at);
+            } else if (p.mask[at] && count >= 3) {
+                next[at] = 0;
+                changedAt.push_back(at);
+                const std::uint8_t* px = &source.pixels[4 * at];
+                p.color[at] = px[3] != 0 ? std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]
+                                         : (r / count) << 16 | (g / count) << 8 | (b / count);
             }
+        };
+        if (pass == 0) {
+            for (std::size_t y = 0, at = 0; y < h; ++y)
+                for (std::size_t x = 0; x < w; ++x, ++at) visit(at, x, y);
+        } else {
+            for (const std::size_t at : look) visit(at, at % w, at / w);
+        }
         p.mask = std::move(next);
-        changes += changed;
-        if (changed == 0) break;
+        changes += static_cast<int>(changedAt.size());
+        // The next pass: every changed pixel and its neighbours, each once, in the order of the image.
+        look.clear();
+        auto queue = [&](std::size_t n) {
+            if (!queued[n]) queued[n] = 1, look.push_back(n);
+        };
+        for (const std::size_t at : changedAt) {
+            const std::size_t x = at % w, y = at / w;
+            queue(at);
+            if (x > 0) queue(at - 1);
+            if (x + 1 < w) queue(at + 1);
+            if (y > 0) queue(at - w);
+            if (y + 1 < h) queue(at + w);
+        }
+        std::sort(look.begin(), look.end());
+        for (const std::size_t at : look) queued[at] = 0;
     }
     for (std::size_t i = 0; i < p.mask.size(); ++i)
         if (p.mask[i]) p.color[i] = 0;  // what the mask hides is black, so AND-then-XOR drawing shows the sky

@@ -5,6 +5,7 @@
 # Monitors added, moved and removed during the show get, move and lose their covers.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../dummy-xorg.sh"
+source "$(dirname "$0")/dash.sh"
 
 ((EUID == 0)) || { echo "SKIP: Xorg with the dummy driver needs root"; exit 77; }
 
@@ -12,8 +13,6 @@ W=1920 H=1080
 SECOND=(1920 0 1280 720)
 THIRD=(3200 0 640 480)
 MONITORS=("0 0 $W $H" "${SECOND[*]}")
-TOP=376
-CAMO=4e6b2e,6b4a2b
 ROOT=ff00ff
 
 # covered COLOUR X Y W H: the area shows only that colour.
@@ -35,18 +34,6 @@ window_at() {
 }
 has_window_at() { window_at "$@" >/dev/null; }
 no_window_at() { ! window_at "$@" >/dev/null; }
-pointer_shape() { "$PROBE" cursor; }
-pointer_shown() { (($(pointer_shape) > 0)); }
-pointer_hidden() { (($(pointer_shape) == 0)); }
-dash_or_end() { pointer_shown || not_running "$ZERPO_PID"; }
-navy_sky() { (($(pixels 0 0 "$W" "$H" 000080 | cut -d' ' -f1) > W * H / 2)); }
-# fish: sets FISH_COUNT and, when it shows, FISH_LEFT (its box's left) from the camouflage.
-fish() {
-    local x0 y0 x1 y1
-    read -r FISH_COUNT x0 y0 x1 y1 < <(pixels 0 $((TOP - 50)) "$W" 150 "$CAMO")
-    ((FISH_COUNT > 0)) || return 1
-    if ((x0 > 0)); then FISH_LEFT=$((x0 - 16)); else FISH_LEFT=$((x1 - 75)); fi
-}
 
 dummy_xorg_start "$WORK/xorg" || fail "Xorg with the dummy driver did not start (see $WORK/xorg/xorg.log)"
 BACKGROUND+=("$DUMMY_XORG_PID")
@@ -113,26 +100,12 @@ expect_running "the show ended before the first dash"
 ok "the pointer shows over the cover while the dash runs"
 
 # Catch the dash fish on the primary monitor (as catch.sh does): just ahead of its nose.
-leads=(5 20 -10 35)
-attempts=0
-until navy_sky; do
-    running "$ZERPO_PID" || fail "the show ended during the dash"
-    pointer_shown || fail "the dash ended without a catch after $attempts clicks"
-    fish || continue
-    x=$((FISH_LEFT + 79 + leads[attempts % ${#leads[@]}]))
-    ((x < W - 10)) || continue
-    "$PROBE" click "$x" $((TOP + 24))
-    attempts=$((attempts + 1))
-    for _ in 1 2 3 4 5 6; do
-        navy_sky && break
-        sleep 0.03
-    done
-done
+catch_dash_fish
 covered 000080 "${SECOND[@]}" || poll 1 covered 000080 "${SECOND[@]}" ||
     fail "the cover is not navy after the catch (see $(shot notnavy))"
 NAVY_SHOT=$(shot navy)
 desktop_hidden || fail "the desktop shows after the catch (see $NAVY_SHOT)"
-ok "at the catch (attempt $attempts) the cover turns navy with the sky (see $NAVY_SHOT)"
+ok "at the catch (attempt $CATCH_ATTEMPTS) the cover turns navy with the sky (see $NAVY_SHOT)"
 poll 2 pointer_hidden || fail "the pointer is still shown after the catch"
 pointer 2700 500
 expect_exit 0

@@ -2,7 +2,7 @@
 // of another DPI): the scale in hundredths is the argument.
 #include <benchmark/benchmark.h>
 
-#include "platform/ScaledPicture.h"
+#include "forms/ScaledPicture.h"
 
 namespace {
 

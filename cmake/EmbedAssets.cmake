@@ -19,8 +19,8 @@ file(WRITE ${OUTPUT}.tmp "// Generated from assets/*.ico and assets/*.png by cma
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include \"platform/Assets.h\"
-#include \"platform/Exceptions.h\"
+#include \"forms/Assets.h\"
+#include \"forms/Exceptions.h\"
 
 namespace zerpo {
 namespace {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/IconCodec.h"
+#include "forms/Exceptions.h"
+#include "forms/IconCodec.h"
 
 namespace {
 

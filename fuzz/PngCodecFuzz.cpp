@@ -15,9 +15,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/PngCodec.h"
-#include "platform/ScaledPicture.h"
+#include "forms/Exceptions.h"
+#include "forms/PngCodec.h"
+#include "forms/ScaledPicture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/ScaledPicture.h"
+#include "forms/ScaledPicture.h"
 
 namespace zerpo {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Forms.h"
-#include "platform/Geometry.h"
-#include "platform/Random.h"
-#include "platform/SpriteForm.h"
+#include "forms/Forms.h"
+#include "forms/Geometry.h"
+#include "forms/Random.h"
+#include "forms/SpriteForm.h"
 
 namespace zerpo {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Geometry.h"
-#include "platform/SpriteForm.h"
+#include "forms/Geometry.h"
+#include "forms/SpriteForm.h"
 
 namespace zerpo {
 

@@ -1,7 +1,7 @@
 // The entry: single instance, mode letter, dispatch and the steps of each mode.
 #include "Zerpo.h"
 
-#include "platform/Conversion.h"
+#include "forms/Conversion.h"
 
 namespace zerpo {
 

@@ -8,9 +8,9 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/Exceptions.h"
-#include "platform/Geometry.h"
-#include "platform/Random.h"
+#include "forms/Exceptions.h"
+#include "forms/Geometry.h"
+#include "forms/Random.h"
 
 namespace zerpo {
 

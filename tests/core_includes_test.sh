@@ -1,16 +1,39 @@
 #!/usr/bin/env bash
-# The portable core includes only the standard library and its own headers: no window-system header
-# may creep into src/ outside the backends' folders.
+# The layers' include rules. The forms (src/forms) and the application on them (src/*.cpp) include
+# only the standard library and headers of their own layer or the one below: no window-system
+# header, and never a header of a layer above (an application header in the forms, a backend's
+# anywhere outside the backends).
 set -uo pipefail
 root=$1
-mapfile -t files < <(find "$root/src" -maxdepth 2 \( -name '*.h' -o -name '*.cpp' \) -not -path '*/platform/sdl/*' \
-                     -not -path '*/platform/win32/*' | sort)
-[ ${#files[@]} -gt 10 ] || { echo "FAIL: found only ${#files[@]} core files under $root/src"; exit 1; }
-bad=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "${files[@]}" |
-      grep -vE '#[[:space:]]*include[[:space:]]*("(platform/)?[A-Za-z0-9]+\.h"|<[a-z_]+>)')
-if [ -n "$bad" ]; then
-  echo "FAIL: the core includes headers that are neither its own nor the standard library's:"
-  echo "$bad"
-  exit 1
-fi
-echo "core includes: ${#files[@]} files checked, standard library and own headers only"
+std='<[a-z_]+>'
+status=0
+names() {  # the headers in the given folders, as an alternation of quoted bare names
+  local list
+  mapfile -t list < <(for d in "$@"; do find "$d" -maxdepth 1 -name '*.h' -printf '%f\n'; done | sed 's/\./\\./')
+  local IFS='|'
+  echo "\"(${list[*]})\""
+}
+check() {  # label, allowed pattern, files...
+  local label=$1 allowed=$2; shift 2
+  [ $# -gt 0 ] || { echo "FAIL: no $label files under $root/src"; status=1; return; }
+  local bad
+  bad=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$@" |
+        grep -vE "#[[:space:]]*include[[:space:]]*($allowed)")
+  if [ -n "$bad" ]; then
+    echo "FAIL: $label files include what their layer may not:"
+    echo "$bad"
+    status=1
+  else
+    echo "$label: $# files checked"
+  fi
+}
+mapfile -t forms < <(find "$root/src/forms" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort)
+mapfile -t app < <(find "$root/src" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort)
+mapfile -t headless < <(find "$root/src/backends/headless" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort)
+# A bare name is a header of the same folder (or, for a backend, of the application it drives).
+check forms "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src/forms")|$std" "${forms[@]}"
+check application "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src")|$std" "${app[@]}"
+check headless-backend "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src" "$root/src/backends/headless")|$std" \
+      "${headless[@]}"
+[ ${#forms[@]} -gt 10 ] || { echo "FAIL: found only ${#forms[@]} forms files"; status=1; }
+exit $status

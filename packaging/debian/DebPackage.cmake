@@ -1,9 +1,9 @@
 # The Linux program's documents (manual page, desktop entry, copyright, changelog) and the Debian
 # package made of them and the hack: cmake --build BUILD --target deb writes
-# BUILD/zerpo_<version>_<arch>.deb. Included by the SDL backend once the hack's install rules exist.
+# BUILD/zerpo_<version>_<arch>.deb. Included once the hack's install rules exist.
 include(GNUInstallDirs)
 set(ZERPO_DEB_DIR ${PROJECT_SOURCE_DIR}/packaging/debian)
-set(ZERPO_SDL_DIR ${PROJECT_SOURCE_DIR}/src/platform/sdl)
+set(ZERPO_LINUX_DIR ${PROJECT_SOURCE_DIR}/packaging/linux)
 set(ZERPO_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)
 
 # Debian wants manual pages and changelogs compressed to the maximum and without a time stamp,
@@ -23,12 +23,12 @@ else()
   set(ZERPO_MAN_DIALOGS_DIR "/usr/${ZERPO_DIALOGS_DIR}")
 endif()
 string(REPLACE "-" "\\-" ZERPO_MAN_DIALOGS_DIR "${ZERPO_MAN_DIALOGS_DIR}")  # \- prints "-" as typed
-configure_file(${ZERPO_SDL_DIR}/zerpo.6.in ${ZERPO_DOC_BUILD}/zerpo.6 @ONLY)
+configure_file(${ZERPO_LINUX_DIR}/zerpo.6.in ${ZERPO_DOC_BUILD}/zerpo.6 @ONLY)
 zerpo_gzip(${ZERPO_DOC_BUILD}/zerpo.6 ${ZERPO_DOC_BUILD}/zerpo.6.gz)
 zerpo_gzip(${ZERPO_DEB_DIR}/changelog ${ZERPO_DOC_BUILD}/changelog.gz)
 
 install(FILES ${ZERPO_DOC_BUILD}/zerpo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${ZERPO_SDL_DIR}/zerpo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+install(FILES ${ZERPO_LINUX_DIR}/zerpo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 install(FILES ${ZERPO_DEB_DIR}/copyright ${ZERPO_DOC_BUILD}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zerpo)
 

@@ -1,8 +1,8 @@
 // Command-line words, application titles and the texts of the error boxes.
 #include <gtest/gtest.h>
 
-#include "platform/CommandLine.h"
-#include "platform/Exceptions.h"
+#include "forms/CommandLine.h"
+#include "forms/Exceptions.h"
 
 namespace zerpo {
 namespace {

@@ -1,8 +1,8 @@
 // The preview handle's conversion: every accepted form and every refusal.
 #include <gtest/gtest.h>
 
-#include "platform/Conversion.h"
-#include "platform/Exceptions.h"
+#include "forms/Conversion.h"
+#include "forms/Exceptions.h"
 
 namespace zerpo {
 namespace {

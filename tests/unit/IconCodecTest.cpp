@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Exceptions.h"
-#include "platform/IconCodec.h"
+#include "forms/Assets.h"
+#include "forms/Exceptions.h"
+#include "forms/IconCodec.h"
 
 namespace zerpo {
 namespace {
@@ -155,7 +155,9 @@ TEST(MainIconTest, HoldsA32AndA16ImageWithTransparentCorners) {
         EXPECT_TRUE(p.TransparentAt(0, 0) && p.TransparentAt(n, 0) && p.TransparentAt(0, n) && p.TransparentAt(n, n))
             << p.width;
         for (std::size_t i = 0; i < p.mask.size(); ++i)
-            if (p.mask[i]) ASSERT_EQ(p.color[i], 0u) << p.width << ": pixel " << i;
+            if (p.mask[i]) {
+                ASSERT_EQ(p.color[i], 0u) << p.width << ": pixel " << i;
+            }
     }
     EXPECT_EQ(images[0].width, 32);
     EXPECT_EQ(images[1].width, 16);
@@ -170,7 +172,7 @@ Picture Pattern(int w, int h) {
     p.height = h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            p.color.push_back(static_cast<std::uint32_t>((x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFFu);
+            p.color.push_back(static_cast<std::uint32_t>((static_cast<std::uint32_t>(x) * 2654435761u) ^ (static_cast<std::uint32_t>(y) * 40503u)) & 0xFFFFFFu);
             p.mask.push_back(static_cast<std::uint8_t>((x * 7 + y * 3) % 5 == 0));
         }
     return p;

@@ -2,7 +2,7 @@
 // where when the monitors change.
 #include <gtest/gtest.h>
 
-#include "platform/MonitorCovers.h"
+#include "forms/MonitorCovers.h"
 
 namespace zerpo {
 namespace {

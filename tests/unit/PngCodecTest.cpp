@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Exceptions.h"
-#include "platform/IconCodec.h"
-#include "platform/PngCodec.h"
+#include "forms/Assets.h"
+#include "forms/Exceptions.h"
+#include "forms/IconCodec.h"
+#include "forms/PngCodec.h"
 
 namespace zerpo {
 namespace {
@@ -197,7 +197,9 @@ TEST_P(WrittenPngTest, DecodesAsLibpngReadsIt) {
     ASSERT_GT(data, 0u);
     EXPECT_EQ((file[data + 2] >> 1) & 3, c.firstBlock) << "first deflate block type";
     EXPECT_EQ(file[25], c.colorType);
-    if (c.idatSize < 100) EXPECT_GT(std::count(types.begin(), types.end(), "IDAT"), 10);
+    if (c.idatSize < 100) {
+        EXPECT_GT(std::count(types.begin(), types.end(), "IDAT"), 10);
+    }
     ExpectSamePixels(DecodePng(file), ReadWithLibpng(file));
 }
 

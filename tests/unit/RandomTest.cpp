@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "platform/Random.h"
+#include "forms/Random.h"
 
 namespace zerpo {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "SceneFixture.h"
-#include "platform/DeviceScale.h"
+#include "forms/DeviceScale.h"
 
 namespace zerpo {
 namespace {

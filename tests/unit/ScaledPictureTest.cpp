@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Exceptions.h"
-#include "platform/IconCodec.h"
-#include "platform/PngCodec.h"
-#include "platform/ScaledPicture.h"
+#include "forms/Assets.h"
+#include "forms/Exceptions.h"
+#include "forms/IconCodec.h"
+#include "forms/PngCodec.h"
+#include "forms/ScaledPicture.h"
 
 namespace zerpo {
 namespace {
@@ -56,7 +56,9 @@ TEST(ScaledPictureTest, SizeIsThe1xSizeTimesTheScaleRounded) {
             // The same figure: it fills as much of its box as at 1x; and black under the mask.
             EXPECT_NEAR(OpaqueShare(p), OpaqueShare(icon), 0.03);
             for (std::size_t i = 0; i < p.mask.size(); ++i)
-                if (p.mask[i]) ASSERT_EQ(p.color[i], 0u) << "pixel " << i;
+                if (p.mask[i]) {
+                    ASSERT_EQ(p.color[i], 0u) << "pixel " << i;
+                }
         }
     }
 }

@@ -15,9 +15,9 @@
 
 #include "Font5x7.h"
 #include "PngWrite.h"
-#include "platform/Exceptions.h"
-#include "platform/IconCodec.h"
-#include "platform/ScaledPicture.h"
+#include "forms/Exceptions.h"
+#include "forms/IconCodec.h"
+#include "forms/ScaledPicture.h"
 
 namespace {
 
@@ -30,15 +30,18 @@ const char* const kSprites[] = {"ImgFish1",  "ImgFish2",  "ImgFish3",  "ImgFish4
 
 class Canvas {
 public:
-    Canvas(int w, int h, std::uint32_t fill) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, fill) {}
+    Canvas(int w, int h, std::uint32_t fill) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
     int Width() const { return w_; }
     int Height() const { return h_; }
     const std::uint32_t* Data() const { return px_.data(); }
 
     void Put(int x, int y, std::uint32_t c) {
-        if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<std::size_t>(y) * w_ + x] = c;
+        if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[Index(x, y)] = c;
     }
-    std::uint32_t Get(int x, int y) const { return px_[static_cast<std::size_t>(y) * w_ + x]; }
+    std::uint32_t Get(int x, int y) const { return px_[Index(x, y)]; }
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
+    }
     void Fill(int x, int y, int w, int h, std::uint32_t c) {
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i) Put(i, j, c);

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/IconCodec.h"
-#include "platform/PngCodec.h"
-#include "platform/ScaledPicture.h"
+#include "forms/Exceptions.h"
+#include "forms/IconCodec.h"
+#include "forms/PngCodec.h"
+#include "forms/ScaledPicture.h"
 
 namespace {
 

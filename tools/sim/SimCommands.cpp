@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "PngWrite.h"
-#include "platform/DeviceScale.h"
+#include "forms/DeviceScale.h"
 
 namespace zerpo {
 namespace {

@@ -334,7 +334,9 @@ int AreaCommand(int argc, char** argv) {
     const Colours colours(image);
     // Summed-area table of the pixels of another colour: an area is clear when its sum is 0.
     std::vector<long> sums(static_cast<std::size_t>(sw + 1) * static_cast<std::size_t>(sh + 1), 0);
-    const auto at = [&](int x, int y) -> long& { return sums[static_cast<std::size_t>(y) * (sw + 1) + x]; };
+    const auto at = [&](int x, int y) -> long& {
+        return sums[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw + 1) + static_cast<std::size_t>(x)];
+    };
     for (int y = 0; y < sh; ++y) {
         for (int x = 0; x < sw; ++x) {
             const unsigned long rgb = colours.Rgb(XGetPixel(image, x, y));

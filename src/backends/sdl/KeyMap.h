@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Forms.h"
+#include "forms/Forms.h"
 
 namespace zerpo {
 

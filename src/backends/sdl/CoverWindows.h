@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SceneWindow.h"
-#include "platform/Geometry.h"
+#include "forms/Geometry.h"
 
 namespace zerpo {
 

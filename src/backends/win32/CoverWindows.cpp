@@ -4,7 +4,7 @@
 #include "CoverWindows.h"
 
 #include "WideText.h"
-#include "platform/MonitorCovers.h"
+#include "forms/MonitorCovers.h"
 
 namespace zerpo::win32 {
 namespace {

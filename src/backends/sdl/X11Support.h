@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Geometry.h"
+#include "forms/Geometry.h"
 
 #include <optional>
 #include <string_view>

@@ -7,8 +7,8 @@
 #include <exception>
 #include <functional>
 
-#include "platform/Exceptions.h"
-#include "platform/Forms.h"
+#include "forms/Exceptions.h"
+#include "forms/Forms.h"
 
 // Windows calls back into 32-bit code with only 4-byte stack alignment, while code built for SSE2
 // expects 16: every function Windows calls realigns its stack on entry.

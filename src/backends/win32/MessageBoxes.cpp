@@ -2,7 +2,7 @@
 #include "MessageBoxes.h"
 
 #include "WideText.h"
-#include "platform/Exceptions.h"
+#include "forms/Exceptions.h"
 
 namespace zerpo::win32 {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "platform/DeviceScale.h"
+#include "forms/DeviceScale.h"
 
 namespace zerpo {
 

@@ -11,8 +11,8 @@
 #include "HackCommandLine.h"
 #include "InstanceLock.h"
 #include "X11Support.h"
-#include "platform/CommandLine.h"
-#include "platform/DeviceScale.h"
+#include "forms/CommandLine.h"
+#include "forms/DeviceScale.h"
 
 namespace zerpo {
 namespace {

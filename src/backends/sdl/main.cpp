@@ -11,7 +11,7 @@
 
 #include "HackCommandLine.h"
 #include "SdlPlatform.h"
-#include "platform/CommandLine.h"
+#include "forms/CommandLine.h"
 #include "X11Support.h"  // last: Xlib macros
 
 namespace {

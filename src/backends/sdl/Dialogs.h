@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Unit2.h"
-#include "platform/Exceptions.h"
+#include "forms/Exceptions.h"
 
 namespace zerpo {
 

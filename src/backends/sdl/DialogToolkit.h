@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Geometry.h"
+#include "forms/Geometry.h"
 
 namespace zerpo {
 

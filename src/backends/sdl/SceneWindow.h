@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "Unit1.h"
-#include "platform/FrameBuffer.h"
-#include "platform/Exceptions.h"
+#include "forms/FrameBuffer.h"
+#include "forms/Exceptions.h"
 
 namespace zerpo {
 

@@ -10,7 +10,7 @@
 
 #include "SceneWindow.h"
 #include "Win32Common.h"
-#include "platform/Geometry.h"
+#include "forms/Geometry.h"
 
 namespace zerpo::win32 {
 

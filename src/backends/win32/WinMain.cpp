@@ -10,7 +10,7 @@
 #include "WideText.h"
 #include "Win32Common.h"
 #include "Win32Platform.h"
-#include "platform/CommandLine.h"
+#include "forms/CommandLine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "MessageBoxes.h"
-#include "platform/CommandLine.h"
+#include "forms/CommandLine.h"
 
 namespace zerpo::win32 {
 

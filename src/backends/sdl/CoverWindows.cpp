@@ -5,7 +5,7 @@
 #include "CoverWindows.h"
 
 #include "KeyMap.h"
-#include "platform/MonitorCovers.h"
+#include "forms/MonitorCovers.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

@@ -11,6 +11,7 @@
 
 #include "HackCommandLine.h"
 #include "SdlPlatform.h"
+#include "backends/wayland/WaylandPlatform.h"
 #include "forms/CommandLine.h"
 #include "X11Support.h"  // last: Xlib macros
 
@@ -23,6 +24,12 @@ std::string ExecutablePath(const char* argv0) {
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n > 0) return std::string(path, static_cast<std::size_t>(n));
     return argv0 != nullptr ? argv0 : "zerpo";
+}
+
+// The modes other than the settings, the password box and the preview run the show.
+bool IsShowMode(const std::vector<std::string>& args) {
+    const char mode = zerpo::ModeLetter(args);
+    return mode != 'C' && mode != 'A' && mode != 'P' && mode != 'L';
 }
 
 }  // namespace
@@ -40,6 +47,13 @@ int main(int argc, char** argv) {
     if (request.kind == Kind::Help) {
         std::fputs(zerpo::HackHelp(program).c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    // The show runs natively where a Wayland compositor answers; the dialogs, the preview and the
+    // hack modes stay X11 clients (through XWayland there).
+    if (request.kind == Kind::Entry && IsShowMode(args)) {
+        const std::optional<double> wanted =
+            scale.kind == zerpo::ScaleOption::Kind::Given ? std::optional<double>(scale.scale) : std::nullopt;
+        if (auto native = zerpo::WaylandPlatform::Connect(program, wanted)) return zerpo::RunZerpo(*native, args);
     }
     zerpo::SdlPlatform platform(ExecutablePath(argc > 0 ? argv[0] : nullptr));
     if (scale.kind == zerpo::ScaleOption::Kind::Given) platform.SetScaleOption(scale.scale);

@@ -1,0 +1,77 @@
+// EntryPlatform for the Wayland show. Messages go to standard error: a box would open beneath the
+// show's overlay, where nobody could see or answer it, and the show would wait for it.
+#include "WaylandPlatform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "../sdl/InstanceLock.h"
+#include "WaylandShow.h"
+
+namespace zerpo {
+namespace {
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<WaylandPlatform> WaylandPlatform::Connect(const std::string& programName, std::optional<double> scale) {
+    auto show = wayland::Show::Connect(scale);
+    if (!show) return nullptr;
+    return std::unique_ptr<WaylandPlatform>(new WaylandPlatform(programName, std::move(show)));
+}
+
+WaylandPlatform::WaylandPlatform(std::string programName, std::unique_ptr<wayland::Show> show)
+    : programName_(std::move(programName)), show_(std::move(show)) {}
+
+WaylandPlatform::~WaylandPlatform() = default;
+
+bool WaylandPlatform::CreateInstanceLock(const std::string& name) { return TakeInstanceLock(name); }
+
+void WaylandPlatform::ShowMessage(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(text).c_str());
+}
+
+// Only the show runs here; the settings dialog is the X11 program's.
+void WaylandPlatform::RunSettingsDialog(TForm2&) { throw EOSError("the settings dialog does not run in the Wayland show"); }
+
+// The show has no preview pane whose place it would read.
+bool WaylandPlatform::GetWindowRect(std::int32_t, TRect&) { return false; }
+
+UtcTimeOfDay WaylandPlatform::UtcNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm utc{};
+    gmtime_r(&now.tv_sec, &utc);
+    return UtcTimeOfDay{utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now.tv_nsec / 1000000)};
+}
+
+void WaylandPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
+    if (previewParent != 0) throw EOSError("the Wayland show has no preview pane");
+    show_->Attach(scene, [this](const Exception& e) { ShowHandlerError(e); });
+}
+
+void WaylandPlatform::ShowSceneMaximized(TForm1&) { show_->Map(); }
+
+// The show's scene always fills its output; its size follows the compositor's configure.
+void WaylandPlatform::SetSceneBounds(TForm1&, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void WaylandPlatform::RunMessageLoop(TForm1&) { show_->Run(); }
+
+void WaylandPlatform::HideSceneWindow(TForm1&) { show_->Unmap(); }
+
+void WaylandPlatform::DestroySceneWindow(TForm1&) { show_->Unmap(); }
+
+void WaylandPlatform::ShowHandlerError(const Exception& e) {
+    std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(HandlerErrorText(e)).c_str());
+}
+
+void WaylandPlatform::ReportUncaughtError(const Exception& e) {
+    std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
+}
+
+}  // namespace zerpo

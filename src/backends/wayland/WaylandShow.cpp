@@ -806,15 +806,20 @@ TShiftState Show::Shift() const {
 
 void Show::PointerEnter(std::uint32_t serial, wl_surface* surface, double x, double y) {
     enterSerial_ = serial;
-    pointerSurface_ = FindSurface(surface) != nullptr ? surface : nullptr;
+    Surface* over = FindSurface(surface);
+    pointerSurface_ = over != nullptr ? surface : nullptr;
     pointerX_ = x;
     pointerY_ = y;
     ApplyCursor(true);
-    // Where the pointer enters is its first place; later entries are no movement of their own
-    // (a surface that appears under a resting pointer), only `motion` is.
-    if (placeGiven_ || pointerSurface_ == nullptr) return;
-    placeGiven_ = true;
-    PointerMotion(x, y);
+    if (over == nullptr) return;
+    // Where the pointer enters is its first place. Later, an entry at the place where the pointer
+    // last was is a surface appearing under it, no movement; an entry elsewhere is the pointer
+    // crossing from one of our surfaces to another, which no `motion` reports.
+    const TRect area = over->output->Area();
+    const std::pair<double, double> place{area.Left + x, area.Top + y};
+    const bool moved = placeGiven_ && lastPlace_ && *lastPlace_ != place;
+    if (!placeGiven_ || moved) PointerMotion(x, y);
+    lastPlace_ = place;
 }
 
 void Show::PointerLeave(wl_surface* surface) {
@@ -826,6 +831,8 @@ void Show::PointerMotion(double x, double y) {
     pointerY_ = y;
     Surface* over = FindSurface(pointerSurface_);
     if (over == nullptr || scene_ == nullptr) return;
+    const TRect area = over->output->Area();
+    lastPlace_ = std::pair<double, double>{area.Left + x, area.Top + y};
     placeGiven_ = true;
     if (over->scene) {
         const TPoint p = ScenePoint(x, y, scene_->Scale());

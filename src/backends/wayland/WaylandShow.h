@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wayland-client.h>
@@ -183,6 +184,7 @@ private:
     std::uint32_t enterSerial_ = 0;
     double pointerX_ = 0, pointerY_ = 0;
     bool placeGiven_ = false;  // the scene has its first place
+    std::optional<std::pair<double, double>> lastPlace_;  // in the layout, logical
     TShiftState buttons_ = 0;
     std::optional<TCursor> shownCursor_;
     wl_surface* cursorSurface_ = nullptr;

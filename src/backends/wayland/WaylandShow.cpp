@@ -685,7 +685,9 @@ void Show::Present() {
     // The covers change in the same pass as the frame (the sky's colour after the catch).
     PaintCovers();
     wl_surface_attach(s->surface, b->buffer, 0, 0);
-    if (whole) {
+    // A full-screen toplevel's partial damage lands off its place on sway 1.7 (old pictures stay
+    // on the screen); there the buffer, complete in any case, is damaged whole.
+    if (whole || s->toplevel != nullptr) {
         wl_surface_damage_buffer(s->surface, 0, 0, b->width, b->height);
     } else {
         for (const TRect& r : changed) {

@@ -35,13 +35,6 @@ BufferPlan PlanBuffer(std::int32_t logicalWidth, std::int32_t logicalHeight, dou
     return plan;
 }
 
-TPoint SkyPoint(const TRect& coverOutput, double x, double y, const TRect& sceneOutput, double sceneScale) {
-    const double lx = coverOutput.Left + x - sceneOutput.Left;
-    const double ly = coverOutput.Top + y - sceneOutput.Top;
-    return TPoint{static_cast<std::int32_t>(std::floor(lx * sceneScale)),
-                  static_cast<std::int32_t>(std::floor(ly * sceneScale))};
-}
-
 TPoint ScenePoint(double x, double y, double sceneScale) {
     return TPoint{static_cast<std::int32_t>(std::floor(x * sceneScale)),
                   static_cast<std::int32_t>(std::floor(y * sceneScale))};

@@ -1,6 +1,6 @@
 // What the Wayland show decides from the outputs the compositor announces, kept free of the
 // protocol so that it can be tested without a compositor: which output shows the scene, how big its
-// buffers are at a scale, and where a point over a cover lies in the scene.
+// buffers are at a scale, and where a point over the scene lies in its device pixels.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -36,10 +36,6 @@ BufferPlan PlanBuffer(std::int32_t logicalWidth, std::int32_t logicalHeight, dou
 
 // The scale a compositor's fractional-scale event names (in 120ths).
 inline double FractionalScale(std::uint32_t preferred120) { return static_cast<double>(preferred120) / 120.0; }
-
-// A point over a cover (surface coordinates of the cover's output, logical) in device pixels of the
-// scene's drawing area, as movement over the sky is given to the scene.
-TPoint SkyPoint(const TRect& coverOutput, double x, double y, const TRect& sceneOutput, double sceneScale);
 
 // A point over the scene's surface (logical) in its device pixels.
 TPoint ScenePoint(double x, double y, double sceneScale);

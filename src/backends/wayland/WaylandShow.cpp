@@ -468,6 +468,9 @@ void Show::DestroySurface(Surface* s) {
         }
     }
     if (pointerSurface_ == s->surface) pointerSurface_ = nullptr;
+    for (auto& entry : coverSurfaces_) {
+        if (entry.second == s) entry.second = nullptr;
+    }
     if (s->fractional != nullptr) wp_fractional_scale_v1_destroy(s->fractional);
     if (s->viewport != nullptr) wp_viewport_destroy(s->viewport);
     if (s->layer != nullptr) zwlr_layer_surface_v1_destroy(s->layer);
@@ -491,13 +494,90 @@ void Show::Reconcile() {
             MakeSurface(home, true);
         }
     }
+    UpdateCovers();
+}
+
+void Show::UpdateCovers() {
+    if (!covers_ || sceneSurface_ == nullptr) return;
+    std::vector<TRect> monitors;
     for (auto& o : outputs_) {
-        if (o->ready && o->usable && o->surface == nullptr) MakeSurface(*o, false);
+        if (o->ready && o->usable) monitors.push_back(o->Area());
     }
+    covers_->Update(monitors, sceneSurface_->output->Area(), scene_->Scale());
+}
+
+Output* Show::OutputAt(const TRect& area) {
+    for (auto& o : outputs_) {
+        if (o->ready && o->usable && o->Area() == area && (o->surface == nullptr || !o->surface->scene)) return o.get();
+    }
+    return nullptr;
+}
+
+CoverHandle Show::HandleOf(const Surface* surface) const {
+    for (const auto& [handle, s] : coverSurfaces_) {
+        if (s == surface && surface != nullptr) return handle;
+    }
+    return 0;
+}
+
+// A layer surface covers a whole output: a cover goes where an output's area is wanted whole. Outputs
+// do not overlap in a Wayland layout, so every wanted area is one.
+CoverHandle Show::Create(const TRect& area, TColor color) {
+    Output* output = OutputAt(area);
+    if (output == nullptr) return 0;
+    if (output->surface != nullptr) DestroySurface(output->surface);
+    Surface* s = MakeSurface(*output, false);
+    s->wantedColor = color;
+    const CoverHandle handle = nextCover_++;
+    coverSurfaces_.emplace_back(handle, s);
+    return handle;
+}
+
+void Show::Place(CoverHandle cover, const TRect& area) {
+    for (auto& [handle, s] : coverSurfaces_) {
+        if (handle != cover) continue;
+        if (s != nullptr && s->output->Area() == area) return;  // its output moved there
+        // Another output's area: a layer surface stays on its output, so a new one goes there.
+        const TColor color = s != nullptr ? s->wantedColor : scene_->Color();
+        if (s != nullptr) DestroySurface(s);
+        Output* output = OutputAt(area);
+        s = nullptr;
+        if (output == nullptr) return;
+        if (output->surface != nullptr) DestroySurface(output->surface);
+        s = MakeSurface(*output, false);
+        s->wantedColor = color;
+        return;
+    }
+}
+
+void Show::Fill(CoverHandle cover, TColor color) {
+    for (auto& [handle, s] : coverSurfaces_) {
+        if (handle != cover || s == nullptr) continue;
+        s->wantedColor = color;
+        PaintCover(*s);
+    }
+}
+
+void Show::Destroy(CoverHandle cover) {
+    for (auto it = coverSurfaces_.begin(); it != coverSurfaces_.end(); ++it) {
+        if (it->first != cover) continue;
+        Surface* s = it->second;
+        coverSurfaces_.erase(it);
+        if (s != nullptr) DestroySurface(s);
+        return;
+    }
+}
+
+std::optional<TPoint> Show::PointerPosition() {
+    if (!lastPlace_) return std::nullopt;
+    return TPoint{static_cast<std::int32_t>(std::floor(lastPlace_->first)),
+                  static_cast<std::int32_t>(std::floor(lastPlace_->second))};
 }
 
 void Show::Map() {
     mapped_ = true;
+    CoverBackend& backend = *this;
+    covers_ = std::make_unique<CoverSet>(backend, *scene_, [this](const std::function<void()>& call) { Guard(call); });
     Reconcile();
     // The scene's size comes with its first configure; a compositor that never sends one must
     // not keep the show waiting for ever.
@@ -513,6 +593,7 @@ void Show::Map() {
 
 void Show::Unmap() {
     mapped_ = false;
+    covers_.reset();
     while (!surfaces_.empty()) DestroySurface(surfaces_.back().get());
     wl_display_flush(display_);
 }
@@ -573,8 +654,8 @@ void Show::Resize() {
 }
 
 void Show::PaintCover(Surface& cover) {
-    if (!cover.configured || scene_ == nullptr) return;
-    const TColor color = scene_->Color();
+    if (!cover.configured) return;
+    const TColor color = cover.wantedColor;
     wl_buffer* old = cover.coverBuffer;
     if (cover.viewport != nullptr) {
         cover.coverBuffer = ColourBuffer(shm_, color, 1, 1);
@@ -588,12 +669,6 @@ void Show::PaintCover(Surface& cover) {
     wl_surface_commit(cover.surface);
     // The compositor keeps what it needs of a buffer that was attached.
     if (old != nullptr) wl_buffer_destroy(old);
-}
-
-void Show::PaintCovers() {
-    for (auto& s : surfaces_) {
-        if (!s->scene && s->configured && s->coverColor != scene_->Color()) PaintCover(*s);
-    }
 }
 
 // ---- Drawing ----
@@ -683,7 +758,7 @@ void Show::Present() {
         }
     }
     // The covers change in the same pass as the frame (the sky's colour after the catch).
-    PaintCovers();
+    if (covers_) covers_->Present();
     wl_surface_attach(s->surface, b->buffer, 0, 0);
     // A full-screen toplevel's partial damage lands off its place on sway 1.7 (old pictures stay
     // on the screen); there the buffer, complete in any case, is damaged whole.
@@ -837,12 +912,13 @@ void Show::PointerMotion(double x, double y) {
     lastPlace_ = std::pair<double, double>{area.Left + x, area.Top + y};
     placeGiven_ = true;
     if (over->scene) {
+        if (covers_) covers_->MovedElsewhere();
         const TPoint p = ScenePoint(x, y, scene_->Scale());
         Guard([&] { scene_->DispatchMouseMove(p.X, p.Y, Shift()); });
-    } else if (sceneSurface_ != nullptr) {
+    } else if (covers_) {
         // Over a cover: the open sky, in the scene's coordinates.
-        const TPoint p = SkyPoint(over->output->Area(), x, y, sceneSurface_->output->Area(), scene_->Scale());
-        Guard([&] { scene_->DispatchSkyMouseMove(p.X, p.Y, Shift()); });
+        covers_->MovedOver(HandleOf(over), TPoint{static_cast<std::int32_t>(std::floor(x)), static_cast<std::int32_t>(std::floor(y))},
+                           Shift());
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "OutputLayout.h"
 #include "Unit1.h"
+#include "forms/CoverSet.h"
 #include "forms/Exceptions.h"
 
 struct zwlr_layer_shell_v1;
@@ -76,10 +77,11 @@ struct Surface {
     bool closed = false;
     // A cover's one-pixel picture of the sky, and the colour it has.
     wl_buffer* coverBuffer = nullptr;
-    std::optional<TColor> coverColor;
+    std::optional<TColor> coverColor;  // the colour it shows
+    TColor wantedColor = clBlack;       // the colour it is to show once configured
 };
 
-class Show {
+class Show : private CoverBackend {
 public:
     // Connects and reads the globals and outputs; null where the show cannot run natively.
     static std::unique_ptr<Show> Connect(std::optional<double> scaleOption);
@@ -128,8 +130,18 @@ private:
     void Resize();
     double WantedScale() const;
     void Present();
-    void PaintCovers();
     void PaintCover(Surface& cover);
+    void UpdateCovers();
+
+    // The covers' surfaces for the form framework's cover set: a handle is a number of ours, so
+    // that a cover whose surface had to go (the scene took its output) stays a valid name.
+    CoverHandle Create(const TRect& area, TColor color) override;
+    void Place(CoverHandle cover, const TRect& area) override;
+    void Fill(CoverHandle cover, TColor color) override;
+    void Destroy(CoverHandle cover) override;
+    std::optional<TPoint> PointerPosition() override;
+    Output* OutputAt(const TRect& area);
+    CoverHandle HandleOf(const Surface* surface) const;
     ShmBuffer* FreeBuffer();
     void DropBuffers();
     void ApplyCursor(bool force);
@@ -165,6 +177,9 @@ private:
     std::function<void(const Exception&)> onError_;
     bool mapped_ = false;
     Surface* sceneSurface_ = nullptr;
+    std::unique_ptr<CoverSet> covers_;
+    std::vector<std::pair<CoverHandle, Surface*>> coverSurfaces_;
+    CoverHandle nextCover_ = 1;
     BufferPlan plan_;
     ShmBuffer buffers_[2];
     ShmBuffer* front_ = nullptr;

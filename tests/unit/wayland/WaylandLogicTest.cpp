@@ -1,5 +1,5 @@
 // What the Wayland show decides without a compositor: the scene's output, the buffers at a scale,
-// pointer places over the scene and the covers, and key codes.
+// pointer places over the scene, and key codes.
 #include <gtest/gtest.h>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -69,24 +69,6 @@ TEST(WaylandLayoutTest, PointerPlaces) {
     EXPECT_EQ(ScenePoint(10.5, 20.0, 1.0).X, 10);
     EXPECT_EQ(ScenePoint(10.5, 20.0, 2.0).X, 21);
     EXPECT_EQ(ScenePoint(10.5, 20.25, 1.5).Y, 30);
-    struct Case {
-        const char* what;
-        TRect cover, scene;
-        double x, y, scale;
-        std::int32_t wantX, wantY;
-    };
-    const Case cases[] = {
-        {"right of the scene", Box(1280, 0, 1024, 768), Box(0, 0, 1280, 720), 10, 5, 1, 1290, 5},
-        {"right of the scene at scale 2", Box(640, 0, 1024, 768), Box(0, 0, 640, 360), 10, 5, 2, 1300, 10},
-        {"left of and above the scene", Box(-800, -100, 800, 600), Box(0, 0, 1280, 720), 10, 5, 1, -790, -95},
-        {"the scene away from the origin", Box(0, 0, 1024, 768), Box(1024, 0, 1280, 720), 1000, 700, 1, -24, 700},
-        {"a fractional scale", Box(1280, 0, 1024, 768), Box(0, 0, 1280, 720), 0.5, 0, 1.5, 1920, 0},
-    };
-    for (const Case& c : cases) {
-        const TPoint p = SkyPoint(c.cover, c.x, c.y, c.scene, c.scale);
-        EXPECT_EQ(p.X, c.wantX) << c.what;
-        EXPECT_EQ(p.Y, c.wantY) << c.what;
-    }
 }
 
 TEST(WaylandKeysTest, VirtualKeyCodes) {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "../sdl/InstanceLock.h"
 #include "WaylandShow.h"
+#include "forms/Clock.h"
 
 namespace zerpo {
 namespace {
@@ -42,13 +42,7 @@ void WaylandPlatform::RunSettingsDialog(TForm2&) { throw EOSError("the settings 
 // The show has no preview pane whose place it would read.
 bool WaylandPlatform::GetWindowRect(std::int32_t, TRect&) { return false; }
 
-UtcTimeOfDay WaylandPlatform::UtcNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm utc{};
-    gmtime_r(&now.tv_sec, &utc);
-    return UtcTimeOfDay{utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now.tv_nsec / 1000000)};
-}
+UtcTimeOfDay WaylandPlatform::UtcNow() { return SystemUtcNow(); }
 
 void WaylandPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     if (previewParent != 0) throw EOSError("the Wayland show has no preview pane");

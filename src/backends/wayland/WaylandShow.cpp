@@ -21,6 +21,7 @@
 
 #include "KeySyms.h"
 #include "forms/DeviceScale.h"
+#include "forms/HandlerGuard.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -389,11 +390,7 @@ void Show::Roundtrip() {
 
 template <typename Call>
 void Show::Guard(Call call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        onError_(e);
-    }
+    GuardedCall(onError_, call);
 }
 
 // ---- The scene and the covers ----
@@ -411,9 +408,8 @@ double Show::WantedScale() const {
 void Show::Attach(TForm1& scene, std::function<void(const Exception&)> onError) {
     scene_ = &scene;
     onError_ = std::move(onError);
-    const std::uint64_t now = MonotonicMs();
-    timer1_ = TimerState{now + scene.Timer1.Interval, scene.Timer1.Generation};
-    timer2_ = TimerState{now + scene.Timer2.Interval, scene.Timer2.Generation};
+    timers_ = std::make_unique<TimerSchedule>(scene);
+    timers_->Start(MonotonicMs());
     // Before the creation sequence, so that the scene's logic counts in logical pixels throughout.
     scene.SetScale(PlanBuffer(1, 1, WantedScale(), viewporter_ != nullptr).scale);
 }
@@ -777,29 +773,7 @@ void Show::Present() {
     front_ = b;
 }
 
-// ---- Timers and the loop ----
-
-void Show::RunTimer(TTimer& timer, TimerState& state, std::uint64_t now, void (TForm1::*handler)(TObject*)) {
-    if (timer.Generation != state.generation) {  // a new interval restarts the count
-        state.generation = timer.Generation;
-        state.due = now + timer.Interval;
-    }
-    if (!timer.Enabled || timer.Interval == 0 || now < state.due) return;
-    // Ticks that fell due meanwhile merge into this one.
-    while (state.due <= now) state.due += timer.Interval;
-    Guard([&] { (scene_->*handler)(nullptr); });
-}
-
-std::uint64_t Show::RunTimers(std::uint64_t now) {
-    RunTimer(scene_->Timer1, timer1_, now, &TForm1::Timer1Timer);
-    RunTimer(scene_->Timer2, timer2_, now, &TForm1::Timer2Timer);
-    std::uint64_t next = now + 1000;
-    for (auto [timer, state] : {std::pair{&scene_->Timer1, &timer1_}, std::pair{&scene_->Timer2, &timer2_}}) {
-        if (timer->Generation != state->generation) return now;  // restarts from the next look
-        if (timer->Enabled && timer->Interval != 0) next = std::min(next, state->due);
-    }
-    return next;
-}
+// ---- The loop ----
 
 void Show::Wait(int timeoutMs) {
     while (wl_display_prepare_read(display_) != 0) {
@@ -831,7 +805,7 @@ void Show::Wait(int timeoutMs) {
 void Show::Run() {
     while (!signalled_ && !scene_->CloseRequested()) {
         const std::uint64_t now = MonotonicMs();
-        const std::uint64_t next = RunTimers(now);
+        const std::uint64_t next = timers_->RunDue(now, onError_);
         ApplyCursor(false);
         if (scene_->CloseRequested()) break;
         // What the handlers changed shows on the next frame the compositor asks for.

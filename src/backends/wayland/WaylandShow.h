@@ -15,6 +15,7 @@
 #include "OutputLayout.h"
 #include "Unit1.h"
 #include "forms/CoverSet.h"
+#include "forms/TimerSchedule.h"
 #include "forms/Exceptions.h"
 
 struct zwlr_layer_shell_v1;
@@ -186,13 +187,7 @@ private:
     bool whole_ = true;
     wl_callback* frame_ = nullptr;
 
-    struct TimerState {
-        std::uint64_t due = 0;
-        std::uint32_t generation = 0;
-    };
-    TimerState timer1_, timer2_;
-    std::uint64_t RunTimers(std::uint64_t now);
-    void RunTimer(TTimer& timer, TimerState& state, std::uint64_t now, void (TForm1::*handler)(TObject*));
+    std::unique_ptr<TimerSchedule> timers_;
 
     // The pointer: where it entered, over which of our surfaces, with which buttons.
     wl_surface* pointerSurface_ = nullptr;

@@ -3,13 +3,13 @@
 #include "SdlPlatform.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "HackCommandLine.h"
 #include "InstanceLock.h"
+#include "Termination.h"
 #include "X11Support.h"
 #include "forms/CommandLine.h"
 #include "forms/DeviceScale.h"
@@ -31,11 +31,6 @@ Uint32 WindowIdOf(const SDL_Event& event) {
     }
 }
 
-// Set by a hack's SIGTERM or SIGINT handler; the loop ends when it next looks.
-volatile std::sig_atomic_t terminationRequested = 0;
-
-void OnTermination(int) { terminationRequested = 1; }
-
 // One line for standard error.
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -47,7 +42,11 @@ std::string OneLine(std::string text) {
 SdlPlatform::SdlPlatform(std::string exePath)
     : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)), programName_(FileNameOf(exePath_)) {
     x11::InstallQuietErrorHandler();
+    // Before SDL starts, which then leaves the handler in place: every mode, box or scene, ends
+    // on SIGTERM and SIGINT through its own loop.
+    termination::Install();
     dialogs_.SetProgramName(title_);
+    dialogs_.SetSceneScale([this] { return SceneScale(); });
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -61,13 +60,6 @@ void SdlPlatform::BecomeHack(Embedding embedding, std::string programName) {
     hack_ = true;
     embedding_ = embedding;
     programName_ = std::move(programName);
-    // Ours from the start, so a signal before the loop also ends the run through it. SDL leaves a
-    // handler that is not the default in place.
-    struct sigaction action {};
-    action.sa_handler = OnTermination;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 }
 
 // A host that runs one hack per screen, or starts the next before the last has gone, must not be
@@ -84,7 +76,10 @@ void SdlPlatform::SetApplicationTitle(const std::string& title) {
     dialogs_.SetProgramName(title);
 }
 
-void SdlPlatform::ShowMessage(const std::string& text) { dialogs_.MessageBox(title_, text, false); }
+void SdlPlatform::ShowMessage(const std::string& text) {
+    // A message nobody saw is a failure, as the settings dialog's is.
+    if (!dialogs_.MessageBox(title_, text, false)) throw EOSError("X ディスプレイに接続できません");
+}
 
 void SdlPlatform::RunSettingsDialog(TForm2& dialog) {
     if (!dialogs_.RunSettings(dialog, [this](const Exception& e) { ShowHandlerError(e); })) {
@@ -189,7 +184,7 @@ void SdlPlatform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t 
 }
 
 bool SdlPlatform::Ended(TForm1& scene, SceneWindow& main) {
-    if (terminationRequested) sessionEnded_ = true;
+    if (termination::Requested()) sessionEnded_ = true;
     return scene.CloseRequested() || sessionEnded_ || main.Gone();
 }
 

@@ -171,6 +171,8 @@ void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
         if (!hack_ && w->TopLevel() && !covers_) {
             covers_ = std::make_unique<CoverWindows>(*w, [this](const Exception& e) { ShowHandlerError(e); });
         }
+        // Only the show takes the keyboard and the pointer; a host's window leaves them to it.
+        if (!hack_ && w->TopLevel() && !grab_) grab_ = std::make_unique<InputGrab>(w->SdlWindow());
     }
 }
 
@@ -195,8 +197,11 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
     while (!ended()) {
         for (auto& w : windows_) w->FollowParent();
         if (covers_) covers_->Poll();
+        // Taken after another client let go: the show is the active window again, so that the
+        // focus does not rest on a window it hides.
+        if (grab_ && grab_->Poll()) main->Activate();
         const Uint64 now = SDL_GetTicks64();
-        Uint64 next = now + 1000;
+        Uint64 next = now + (grab_ && !grab_->Held() ? InputGrab::kRetryInterval : 1000);
         for (auto& w : windows_) {
             next = std::min(next, w->RunTimers(now));
             ApplyCursor(w->Scene());
@@ -227,11 +232,13 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
 }
 
 void SdlPlatform::HideSceneWindow(TForm1& scene) {
+    grab_.reset();
     RemoveCovers(scene);
     if (SceneWindow* w = Find(scene)) w->Hide();
 }
 
 void SdlPlatform::DestroySceneWindow(TForm1& scene) {
+    grab_.reset();
     RemoveCovers(scene);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::unique_ptr<SceneWindow>& w) { return &w->Scene() == &scene; }),
@@ -246,6 +253,9 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
         std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(HandlerErrorText(e)).c_str());
         return;
     }
+    // The box is another connection's window: it needs the keyboard and the pointer. The loop
+    // takes them back.
+    if (grab_) grab_->Release();
     dialogs_.MessageBox(title_, HandlerErrorText(e), true);
     // As the system does after a message box: the window that was active is again.
     for (auto& w : windows_) w->Activate();
@@ -256,6 +266,7 @@ void SdlPlatform::ReportUncaughtError(const Exception& e) {
     // an 8-bit screen) or nobody sees it, the reason is still on record.
     std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
     if (hack_) return;
+    if (grab_) grab_->Release();  // the box needs the keyboard and the pointer
     // Windows names the failing code's address in the image; a build for X has no such address to
     // give, so the place holds zeros.
     dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);

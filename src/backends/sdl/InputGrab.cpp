@@ -30,29 +30,35 @@ void InputGrab::Release() {
 bool InputGrab::Poll() {
     auto* display = static_cast<Display*>(display_);
     if (display == nullptr) return false;
-    if (keyboard_ && SDL_GetKeyboardFocus() == nullptr) {
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    // SDL lets go of every grab on its connection when one of its windows gains or loses the
+    // focus, so they are taken again then, and now and then besides; taking a grab this client
+    // holds already changes nothing.
+    const Uint64 now = SDL_GetTicks64();
+    const bool due = !Held() || focus != lastFocus_ || now >= nextGrab_;
+    lastFocus_ = focus;
+    if (!due) return false;
+    nextGrab_ = now + kRegrabInterval;
+    // A window not yet mapped cannot be grabbed for (GrabNotViewable), and another client's grab
+    // makes ours fail (AlreadyGrabbed): the next call tries again. Owner events: the program's own
+    // windows get their events as without the grab, so the scene keeps its clicks and a cover its
+    // movements.
+    const bool had = keyboard_;
+    keyboard_ = XGrabKeyboard(display, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    // The pointer's grab window is the root, which SDL does not know: what happens over another
+    // program's window goes there and is dropped. Had it been the scene, taking the grab with the
+    // pointer over a cover would make the server report the pointer entering the scene, which SDL
+    // passes on as a movement the user did not make.
+    constexpr unsigned kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    pointer_ = XGrabPointer(display, DefaultRootWindow(display), True, kMask, GrabModeAsync, GrabModeAsync, None,
+                            None, CurrentTime) == GrabSuccess;
+    if (keyboard_ && focus == nullptr) {
         // The window manager gave the focus to another program's window. The grab still brings
         // the keys here, but SDL drops keys while none of its windows has the focus.
         XSetInputFocus(display, window_, RevertToParent, CurrentTime);
-        XFlush(display);
-    }
-    if (Held()) return false;
-    // A window not yet mapped cannot be grabbed for (GrabNotViewable): the next call tries again.
-    // Owner events: the program's own windows get their events as without the grab, so the scene
-    // keeps its clicks and a cover its movements.
-    bool taken = false;
-    if (!keyboard_) {
-        keyboard_ = XGrabKeyboard(display, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-        taken = keyboard_;
-        if (taken && SDL_GetKeyboardFocus() == nullptr) XSetInputFocus(display, window_, RevertToParent, CurrentTime);
-    }
-    if (!pointer_) {
-        constexpr unsigned kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-        pointer_ = XGrabPointer(display, window_, True, kMask, GrabModeAsync, GrabModeAsync, None, None,
-                                CurrentTime) == GrabSuccess;
     }
     XFlush(display);
-    return taken;
+    return keyboard_ && !had;
 }
 
 }  // namespace zerpo

@@ -16,16 +16,16 @@ public:
     InputGrab(const InputGrab&) = delete;
     InputGrab& operator=(const InputGrab&) = delete;
 
-    // Tries to take what it does not hold, and takes the focus back from a window the window
-    // manager gave it to. Events for the program's own windows (the scene and the covers) still
-    // go to them; those for any other window go to the show's. True when the keyboard was taken
-    // by this call.
+    // Takes the keyboard and the pointer when they are not surely held, and the focus back from a
+    // window the window manager gave it to. Events for the program's own windows (the scene and
+    // the covers) still go to them; those for any other window go to the show's. True when the
+    // keyboard was taken by this call after it was not held.
     bool Poll();
     // Gives back what it holds, for a box that another connection shows; Poll takes them again.
     void Release();
     // Both are held.
     bool Held() const { return keyboard_ && pointer_; }
-    // How long the loop may wait before the next Poll, in milliseconds.
+    // How long the loop may wait before the next Poll while a grab is missing, in milliseconds.
     static constexpr int kRetryInterval = 100;
 
 private:
@@ -33,6 +33,9 @@ private:
     unsigned long window_ = 0;
     bool keyboard_ = false;
     bool pointer_ = false;
+    SDL_Window* lastFocus_ = nullptr;  // SDL's keyboard focus at the last call
+    Uint64 nextGrab_ = 0;              // when to take the grabs again anyway (SDL ticks)
+    static constexpr Uint64 kRegrabInterval = 500;
 };
 
 }  // namespace zerpo

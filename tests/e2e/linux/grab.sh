@@ -33,15 +33,43 @@ for key in Return a; do
     wait "$MESSAGE_PID" || true
 done
 
-# A click over a window of another program above or below the show reaches the show only. The
+# Two users' shows on one display (each in a network namespace of its own, so that neither lock
+# sees the other): whichever holds the keyboard ends on the first key, the other takes it and ends
+# on the next; the window behind them gets neither.
+start_zerpo /s
+wait_window
+FIRST_PID=$ZERPO_PID
+unshare --net -- "$ZERPO" /s >"$WORK/second.out" 2>&1 &
+SECOND_PID=$!
+BACKGROUND+=("$SECOND_PID")
+shows() { xwininfo -root -tree | grep -cF '"ZerpoSCR"' || true; }
+poll 10 eval '(($(shows) == 2))' || fail "the second show did not appear"
+settle
+start_message
+settle
+xdotool key Return
+poll 5 eval 'not_running $FIRST_PID || not_running $SECOND_PID' || fail "the first key ended neither show"
+settle
+running "$FIRST_PID" && running "$SECOND_PID" && fail "the first key ended both shows"
+running "$MESSAGE_PID" || fail "the first key reached the window behind the shows"
+xdotool key Return
+poll 5 eval 'not_running $FIRST_PID && not_running $SECOND_PID' || fail "the second key did not end the other show"
+running "$MESSAGE_PID" || fail "the second key reached the window behind the show"
+wait "$FIRST_PID" || fail "the first show's status: $?"
+wait "$SECOND_PID" || fail "the second show's status: $?"
+ok "two shows: each key ends one, none reaches the window behind them"
+kill "$MESSAGE_PID"
+wait "$MESSAGE_PID" || true
+
+# A click over a window of another program, even one above the show, reaches the show only. The
 # pointer rests there from the start: a movement would end the show.
 pointer 200 200
 start_zerpo /s
 wait_window
 settle
-"$PROBE" host 00FF00 0 0 400 300 >"$WORK/host.out" &
+"$PROBE" overlay 100 100 300 300 00FF00 >"$WORK/host.out" &
 BACKGROUND+=("$!")
-poll 10 grep -q . "$WORK/host.out" || fail "no host window"
+poll 10 grep -q . "$WORK/host.out" || fail "no window above the show"
 settle
 "$PROBE" click 200 200
 "$PROBE" click 200 200

@@ -101,8 +101,9 @@ UtcTimeOfDay SdlPlatform::UtcNow() {
 
 void SdlPlatform::StartVideo() {
     if (videoStarted_) return;
-    // The scene needs X11 window ids (the preview pane) whatever else SDL could use.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The scene needs X11 window ids (the preview pane) whatever else SDL could use, also where the
+    // user's environment names another driver (SDL_VIDEODRIVER=wayland in a Wayland session).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // SDL's default path presents through OpenGL, which on a software X server costs many times
     // the CPU and memory of the plain window surface we update by rectangles.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

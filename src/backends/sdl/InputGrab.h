@@ -26,7 +26,7 @@ public:
     // Both are held.
     bool Held() const { return keyboard_ && pointer_; }
     // How long the loop may wait before the next Poll while a grab is missing, in milliseconds.
-    static constexpr int kRetryInterval = 100;
+    static constexpr Uint64 kRetryInterval = 100;
 
 private:
     void* display_ = nullptr;  // SDL's X connection: the grab's events go to the client that made it

@@ -28,16 +28,24 @@ runCases({
   },
 
   async 'a test clock that is not whole milliseconds within the day runs the real clock'({ browser, url }) {
+    // Two shows on a fixed clock, however it was fixed, are alike tick for tick; on the real
+    // clock they start from different seeds.
     for (const clock of ['abc', '', '1e20', 'Infinity', '4294967296', '86400000', '1.5']) {
-      const page = await openShow(browser, url, { width, height, clock });
-      const n = await page.evaluate(() => zerpoTest.pause());
-      assert.equal(page.errors.length, 1, `?test-clock=${clock}: ${JSON.stringify(page.errors)}`);
-      assert.ok(page.errors[0].includes(`?test-clock= ${JSON.stringify(clock)} is not a whole number`), page.errors[0]);
-      // A refused value used to be cast to midnight (0) or some other fixed time: the scene must
-      // not be midnight's.
-      const atMidnight = simPng([`create ${width} ${height} 0`, `tick ${n}`]);
-      assert.ok(differingPixels(await canvasPng(page), atMidnight) > 0, `?test-clock=${clock} ran at midnight`);
-      await page.close();
+      const pages = [await openShow(browser, url, { width, height, clock })];
+      await sleep(5);
+      pages.push(await openShow(browser, url, { width, height, clock }));
+      const counts = await Promise.all(pages.map((page) => page.evaluate(() => zerpoTest.pause())));
+      const most = Math.max(...counts);
+      const frames = [];
+      for (const [i, page] of pages.entries()) {
+        await page.evaluate((n) => zerpoTest.tick(n), most - counts[i]);
+        frames.push(await canvasPng(page));
+        assert.equal(page.errors.length, 1, `?test-clock=${clock}: ${JSON.stringify(page.errors)}`);
+        assert.ok(page.errors[0].includes(`?test-clock= ${JSON.stringify(clock)} is not a whole number`),
+                  page.errors[0]);
+        await page.close();
+      }
+      assert.ok(differingPixels(...frames) > 0, `?test-clock=${clock} fixed the clock`);
     }
     // The last millisecond of the day is a clock.
     const last = 86399999;

@@ -162,8 +162,11 @@ runCases({
     assert.equal((await state(page)).running, false, 'a drag over the sky did not end the show');
     const text = await page.evaluate(() => document.getElementById('ended').innerText.replace(/\s+/g, ' ').trim());
     assert.equal(text, 'ZERPO Tap to start again A drag ends the show.');
+    // Chromium makes no click of a tap that follows another gesture at once, as no finger would.
+    await new Promise((resolve) => setTimeout(resolve, 800));
     await page.touchscreen.tap(300, 300);
-    assert.equal((await state(page)).running, true, 'a tap on the offer did not start the show');
+    await page.waitForFunction(() => zerpoTest.running(), { timeout: 5000 })
+      .catch(() => assert.fail('a tap on the offer did not start the show'));
     assert.deepEqual(page.errors, []);
   },
 

@@ -136,12 +136,12 @@
     return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
   }
 
-  // kind: 0 move, 1 press, 2 release.
   function key(code, shift) {
     _zerpo_key(code, shift, buttonsHeld);
     settle(true);
   }
 
+  // kind: 0 move, 1 press, 2 release.
   function pointer(kind, event) {
     buttonsHeld = event.buttons;
     if (event.pointerType) pointerType = event.pointerType;
@@ -218,17 +218,18 @@
     return ms < dayMs ? ms : null;
   }
 
-  function fixClock(value, source) {
+  // `given` names the value as the test gave it, for the message.
+  function fixClock(value, given) {
     const ms = clockValue(value);
     if (ms === null) {
-      console.error(`Zerpo: ${source} ${JSON.stringify(String(value))} is not a whole number of milliseconds ` +
-                    `from 0 to ${dayMs - 1}; the show runs on the real clock.`);
+      console.error(`Zerpo: ${given} is not a whole number of milliseconds from 0 to ${dayMs - 1}; ` +
+                    'the show runs on the real clock.');
     }
     _zerpo_fix_clock(ms === null ? -1 : ms);
   }
 
   function openTestHook() {
-    fixClock(testClock, '?test-clock=');
+    fixClock(testClock, `?test-clock=${testClock}`);
     window.zerpoTest = {
       running: () => running,
       ticks: () => _zerpo_ticks(),
@@ -251,7 +252,7 @@
         _zerpo_timer2();
         settle();
       },
-      setClock(ms) { fixClock(ms, 'setClock'); },
+      setClock(ms) { fixClock(ms, `setClock(${typeof ms === 'string' ? JSON.stringify(ms) : String(ms)})`); },
       color: () => _zerpo_color(),
     };
   }

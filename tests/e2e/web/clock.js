@@ -41,7 +41,7 @@ runCases({
         await page.evaluate((n) => zerpoTest.tick(n), most - counts[i]);
         frames.push(await canvasPng(page));
         assert.equal(page.errors.length, 1, `?test-clock=${clock}: ${JSON.stringify(page.errors)}`);
-        assert.ok(page.errors[0].includes(`?test-clock= ${JSON.stringify(clock)} is not a whole number`),
+        assert.ok(page.errors[0].includes(`?test-clock=${clock} is not a whole number`),
                   page.errors[0]);
         await page.close();
       }

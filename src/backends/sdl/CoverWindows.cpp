@@ -7,6 +7,7 @@
 #include "CoverWindows.h"
 
 #include "KeyMap.h"
+#include "WindowManager.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -54,43 +55,11 @@ unsigned long PixelOf(Display* display, Window window, TColor color) {
     return BlackPixel(display, DefaultScreen(display));
 }
 
-// The window a property of `window` names; None without one.
-Window WindowProperty(Display* display, Window window, Atom property) {
-    x11::ErrorTrap trap(display);  // a window manager that has gone leaves a stale name behind
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window found = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
-                           &data) == Success &&
-        type == XA_WINDOW && format == 32 && items == 1 && data != nullptr) {
-        found = *reinterpret_cast<Window*>(data);
-    }
-    if (data != nullptr) XFree(data);
-    return trap.Sync() == 0 ? found : None;
-}
-
-// Without a window manager SDL gives every window it shows the focus, a cover's too. A manager
-// names its check window on the root, and the check window names itself.
-bool WindowManagerRunning(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    const Window w = WindowProperty(display, DefaultRootWindow(display), check);
-    return w != None && WindowProperty(display, w, check) == w;
-}
-
 }  // namespace
 
 CoverWindows::CoverWindows(SceneWindow& scene, SceneWindow::ErrorSink onError)
     : scene_(scene), onError_(std::move(onError)),
-      set_(*this, scene.Scene(), [this](const std::function<void()>& call) {
-          try {
-              call();
-          } catch (const Exception& e) {
-              onError_(e);
-          }
-      }) {
+      set_(*this, scene.Scene(), [this](const std::function<void()>& call) { GuardedCall(onError_, call); }) {
     // SDL would hand the pointer to the window with the keyboard focus, the scene's, at a press
     // on a cover: the crossing to and fro would reach the scene as movements that never were.
     // The window system's own hold on the pointer from press to release is enough.
@@ -160,7 +129,7 @@ void CoverWindows::Update() {
     if (!set_.Update(Monitors(), SceneArea())) return;
     // A new window has the root's pointer shape until SDL sets its own on every window again.
     SDL_SetCursor(nullptr);
-    if (Display* display = x11::Connection(); display != nullptr && !WindowManagerRunning(display)) {
+    if (Display* display = x11::Connection(); display != nullptr && !x11::WindowManagerRunning(display)) {
         SDL_SetWindowInputFocus(scene_.SdlWindow());
     }
 }

@@ -7,10 +7,28 @@
 
 namespace zerpo {
 
+namespace {
+
+// The argument as the error quotes it: a long one would stretch the box far past the screen, so
+// only its first characters are shown, then an ellipsis. Counted in UTF-8 characters, and never cut
+// inside one.
+std::string QuotedArgument(std::string_view text) {
+    constexpr std::size_t kShownCharacters = 32;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) == 0x80u) continue;  // a continuation byte
+        if (characters == kShownCharacters) return std::string(text.substr(0, i)) + "…";
+        ++characters;
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
 std::int32_t StrToInt(std::string_view text) {
     const auto refuse = [&]() -> EConvertError {
         std::string message = "'";  // appended, not +: GCC 12 at -O3 warns falsely (-Wrestrict) on the + form
-        message.append(text);
+        message.append(QuotedArgument(text));
         message += "' は整数ではありません";
         return EConvertError(message);
     };

@@ -29,10 +29,35 @@ std::vector<TRect> CoverSet::Areas() const {
     return areas;
 }
 
+std::vector<CoverHandle> CoverSet::Handles() const {
+    std::vector<CoverHandle> handles;
+    for (const Cover& c : covers_) handles.push_back(c.handle);
+    return handles;
+}
+
 bool CoverSet::Update(const std::vector<TRect>& monitors, const TRect& scene, double sceneScale) {
-    scene_ = scene;
-    sceneScale_ = sceneScale;
-    const std::vector<TRect> wanted = CoverAreas(monitors, scene);
+    Layout layout{monitors, scene, sceneScale};
+    // A window system may deliver news of the monitors while a cover is being made or moved.
+    if (updating_) {
+        pending_ = std::move(layout);
+        return false;
+    }
+    updating_ = true;
+    bool appeared = Apply(layout);
+    while (pending_) {
+        layout = std::move(*pending_);
+        pending_.reset();
+        appeared = Apply(layout) || appeared;
+    }
+    updating_ = false;
+    if (appeared) resting_ = backend_.PointerPosition();
+    return appeared;
+}
+
+bool CoverSet::Apply(const Layout& layout) {
+    scene_ = layout.scene;
+    sceneScale_ = layout.sceneScale;
+    const std::vector<TRect> wanted = CoverAreas(layout.monitors, layout.scene);
     const std::vector<int> assigned = AssignCovers(Areas(), wanted);
 
     std::vector<Cover> next;
@@ -59,7 +84,6 @@ bool CoverSet::Update(const std::vector<TRect>& monitors, const TRect& scene, do
         if (!kept[i]) backend_.Destroy(covers_[i].handle);
     }
     covers_ = std::move(next);
-    if (appeared) resting_ = backend_.PointerPosition();
     return appeared;
 }
 

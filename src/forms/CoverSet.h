@@ -47,7 +47,9 @@ public:
     // Makes, moves or destroys covers to match the monitors and where the scene really is (after
     // the window manager placed it). `sceneScale` is the scene's device pixels per screen unit:
     // 1 where the screen is counted in device pixels. True when a cover appeared or moved: a
-    // window system may then have things of its own to redo (its pointer shape, the focus).
+    // window system may then have things of its own to redo (its pointer shape, the focus). A
+    // call made from inside the backend while covers are being made is taken up once the current
+    // update is done.
     bool Update(const std::vector<TRect>& monitors, const TRect& scene, double sceneScale = 1.0);
 
     // Brings the covers to the form's colour; called where the scene presents its frame, so that
@@ -63,15 +65,22 @@ public:
     void MovedElsewhere() { resting_.reset(); }
 
     bool IsCover(CoverHandle cover) const { return Find(cover) != nullptr; }
-    // The covers' areas, in the order Update wanted them.
+    // The covers' areas and names, in the order Update wanted them.
     std::vector<TRect> Areas() const;
+    std::vector<CoverHandle> Handles() const;
 
 private:
     struct Cover {
         CoverHandle handle = 0;
         TRect area;
     };
+    struct Layout {
+        std::vector<TRect> monitors;
+        TRect scene;
+        double sceneScale = 1.0;
+    };
     const Cover* Find(CoverHandle cover) const;
+    bool Apply(const Layout& layout);
 
     CoverBackend& backend_;
     TSpriteForm& form_;
@@ -81,6 +90,8 @@ private:
     double sceneScale_ = 1.0;
     TColor color_;
     std::optional<TPoint> resting_;
+    bool updating_ = false;
+    std::optional<Layout> pending_;  // asked for while updating
 };
 
 }  // namespace zerpo

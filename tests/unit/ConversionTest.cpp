@@ -1,6 +1,9 @@
 // The preview handle's conversion: every accepted form and every refusal.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "forms/Conversion.h"
 #include "forms/Exceptions.h"
 
@@ -33,6 +36,29 @@ TEST(ConversionTest, RefusalsQuoteTheText) {
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message(), std::string("'") + text + "' は整数ではありません");
             EXPECT_EQ(e.ClassName(), "EConvertError");
+        }
+    }
+}
+
+// A long argument would make the error box wider than the screen: only its start is quoted.
+TEST(ConversionTest, RefusalsShortenALongText) {
+    const std::string thirtyTwo = "12345678901234567890123456789012";
+    const std::string kana = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ";  // 32 characters
+    const std::pair<std::string, std::string> cases[] = {
+        {thirtyTwo, thirtyTwo},                                   // at the limit: whole
+        {thirtyTwo + "3", thirtyTwo + "…"},                      // one past it
+        {std::string(5000, '9'), std::string(32, '9') + "…"},    // a number far too large
+        {"0x" + std::string(40, 'F'), "0x" + std::string(30, 'F') + "…"},
+        {kana, kana},                                             // 96 bytes but 32 characters
+        {kana + "む", kana + "…"},                                // cut between characters, not inside one
+        {std::string(31, 'a') + "ゼルポー", std::string(31, 'a') + "ゼ…"},
+    };
+    for (const auto& [text, quoted] : cases) {
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + quoted + "' は整数ではありません") << text;
         }
     }
 }

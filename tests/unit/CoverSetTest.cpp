@@ -4,6 +4,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "forms/CoverSet.h"
 #include "forms/SpriteForm.h"
@@ -234,6 +235,28 @@ TEST(CoverSetTest, ARefusedCoverIsTriedAgainAndAllGoWithTheSet) {
     }
     EXPECT_TRUE(backend.windows.empty());
     EXPECT_EQ(backend.destroyed, 2);
+}
+
+TEST(CoverSetTest, NewsOfTheMonitorsWhileACoverIsMadeIsTakenUpAfterwards) {
+    // A window system that delivers the monitors' next change while the first cover is made.
+    struct Reentrant : FakeBackend {
+        CoverSet* covers = nullptr;
+        std::vector<TRect> next;
+        CoverHandle Create(const TRect& area, TColor color) override {
+            if (!next.empty()) {
+                const std::vector<TRect> monitors = std::exchange(next, {});
+                EXPECT_FALSE(covers->Update(monitors, kLeft));
+            }
+            return FakeBackend::Create(area, color);
+        }
+    } backend;
+    SkyForm form;
+    CoverSet covers{backend, form, [](const std::function<void()>& call) { call(); }};
+    backend.covers = &covers;
+    backend.next = {kLeft, kFar};
+    EXPECT_TRUE(covers.Update({kLeft, kRight}, kLeft));
+    EXPECT_EQ(backend.Areas(), std::vector<TRect>{kFar});
+    EXPECT_EQ(covers.Areas(), std::vector<TRect>{kFar});
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The covers are SDL windows that no window manager handles (override-redirect, as tooltips are):
 // never framed, never given the focus, in no task bar. The X server fills them with their
 // background pixel, so they hold no frame buffer. Our own connection hears of monitor changes
-// (RandR) and of other windows put over a cover, which is then raised again.
+// (RandR) and of other windows put over a cover, which is then raised again. The scene's area is
+// read from the server, where the window manager put it, and read again whenever SDL reports the
+// scene moved or resized.
 #include "CoverWindows.h"
 
 #include "KeyMap.h"
-#include "forms/MonitorCovers.h"
 #include "WindowManager.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
@@ -57,7 +58,8 @@ unsigned long PixelOf(Display* display, Window window, TColor color) {
 }  // namespace
 
 CoverWindows::CoverWindows(SceneWindow& scene, SceneWindow::ErrorSink onError)
-    : scene_(scene), onError_(std::move(onError)), color_(scene.Scene().Color()) {
+    : scene_(scene), onError_(std::move(onError)),
+      set_(*this, scene.Scene(), [this](const std::function<void()>& call) { GuardedCall(onError_, call); }) {
     // SDL would hand the pointer to the window with the keyboard focus, the scene's, at a press
     // on a cover: the crossing to and fro would reach the scene as movements that never were.
     // The window system's own hold on the pointer from press to release is enough.
@@ -77,19 +79,11 @@ CoverWindows::CoverWindows(SceneWindow& scene, SceneWindow::ErrorSink onError)
 }
 
 CoverWindows::~CoverWindows() {
-    for (Cover& c : covers_) SDL_DestroyWindow(c.window);
     if (randr_) {
         Display* display = x11::Connection();
         XRRSelectInput(display, DefaultRootWindow(display), 0);
         XFlush(display);
     }
-}
-
-CoverWindows::Cover* CoverWindows::Find(Uint32 id) {
-    for (Cover& c : covers_) {
-        if (c.id == id) return &c;
-    }
-    return nullptr;
 }
 
 std::vector<TRect> CoverWindows::Monitors() {
@@ -110,7 +104,21 @@ std::vector<TRect> CoverWindows::Monitors() {
     return monitors;
 }
 
+// Where the scene is now, as the server has it: SDL's own record can still hold the place it
+// asked for, before the window manager placed the window elsewhere.
 TRect CoverWindows::SceneArea() {
+    Display* display = nullptr;
+    Window xid = None;
+    if (X11WindowOf(scene_.SdlWindow(), display, xid)) {
+        x11::ErrorTrap trap(display);
+        XWindowAttributes a{};
+        int x = 0, y = 0;
+        Window child = None;
+        if (XGetWindowAttributes(display, xid, &a) &&
+            XTranslateCoordinates(display, xid, a.root, 0, 0, &x, &y, &child) && trap.Sync() == 0) {
+            return TRect::FromBox(x, y, a.width, a.height);
+        }
+    }
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(scene_.SdlWindow(), &x, &y);
     SDL_GetWindowSize(scene_.SdlWindow(), &w, &h);
@@ -118,79 +126,56 @@ TRect CoverWindows::SceneArea() {
 }
 
 void CoverWindows::Update() {
-    const std::vector<TRect> wanted = CoverAreas(Monitors(), SceneArea());
-    std::vector<TRect> current;
-    for (const Cover& c : covers_) current.push_back(c.area);
-    const std::vector<int> assigned = AssignCovers(current, wanted);
-
-    std::vector<Cover> next;
-    std::vector<bool> kept(covers_.size(), false);
-    bool appeared = false;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        const TRect& area = wanted[i];
-        if (assigned[i] >= 0) {
-            Cover c = covers_[static_cast<std::size_t>(assigned[i])];
-            kept[static_cast<std::size_t>(assigned[i])] = true;
-            if (!(c.area == area)) {
-                SDL_SetWindowPosition(c.window, area.Left, area.Top);
-                SDL_SetWindowSize(c.window, area.Width(), area.Height());
-                c.area = area;
-                appeared = true;
-            }
-            next.push_back(c);
-        } else {
-            Cover c;
-            // A monitor left uncovered is no reason to end the show.
-            if (Make(c, area)) {
-                next.push_back(c);
-                appeared = true;
-            }
-        }
-    }
-    for (std::size_t i = 0; i < covers_.size(); ++i) {
-        if (!kept[i]) SDL_DestroyWindow(covers_[i].window);
-    }
-    covers_ = std::move(next);
-    if (!appeared) return;
+    if (!set_.Update(Monitors(), SceneArea())) return;
     // A new window has the root's pointer shape until SDL sets its own on every window again.
     SDL_SetCursor(nullptr);
-    int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    resting_ = TPoint{x, y};
     if (Display* display = x11::Connection(); display != nullptr && !x11::WindowManagerRunning(display)) {
         SDL_SetWindowInputFocus(scene_.SdlWindow());
     }
 }
 
-bool CoverWindows::Make(Cover& cover, const TRect& area) {
+CoverHandle CoverWindows::Create(const TRect& area, TColor color) {
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                          SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_TOOLTIP;
-    cover.window = SDL_CreateWindow(Scene().Caption.c_str(), area.Left, area.Top, area.Width(), area.Height(), flags);
-    if (cover.window == nullptr) return false;
-    cover.id = SDL_GetWindowID(cover.window);
-    cover.area = area;
+    SDL_Window* window =
+        SDL_CreateWindow(Scene().Caption.c_str(), area.Left, area.Top, area.Width(), area.Height(), flags);
+    if (window == nullptr) return 0;
     Display* display = nullptr;
     Window xid = None;
-    if (X11WindowOf(cover.window, display, xid)) {
-        cover.xid = xid;
-        XSetWindowBackground(display, xid, PixelOf(display, xid, color_));
+    if (X11WindowOf(window, display, xid)) {
+        XSetWindowBackground(display, xid, PixelOf(display, xid, color));
         XSync(display, False);  // the window exists for our own connection too
         if (Display* own = x11::Connection()) {
             x11::ErrorTrap trap(own);
             XSelectInput(own, xid, VisibilityChangeMask);
         }
     }
-    SDL_ShowWindow(cover.window);
-    return true;
+    SDL_ShowWindow(window);
+    return SDL_GetWindowID(window);
 }
 
-void CoverWindows::Fill(Cover& cover) {
+void CoverWindows::Place(CoverHandle cover, const TRect& area) {
+    if (SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(cover))) {
+        SDL_SetWindowPosition(window, area.Left, area.Top);
+        SDL_SetWindowSize(window, area.Width(), area.Height());
+    }
+}
+
+void CoverWindows::Fill(CoverHandle cover, TColor color) {
     Display* display = nullptr;
     Window xid = None;
-    if (!X11WindowOf(cover.window, display, xid)) return;
-    XSetWindowBackground(display, xid, PixelOf(display, xid, color_));
+    if (!X11WindowOf(SDL_GetWindowFromID(static_cast<Uint32>(cover)), display, xid)) return;
+    XSetWindowBackground(display, xid, PixelOf(display, xid, color));
     XClearWindow(display, xid);
     XFlush(display);
+}
+
+void CoverWindows::Destroy(CoverHandle cover) { SDL_DestroyWindow(SDL_GetWindowFromID(static_cast<Uint32>(cover))); }
+
+std::optional<TPoint> CoverWindows::PointerPosition() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return TPoint{x, y};
 }
 
 bool CoverWindows::Handle(const SDL_Event& event) {
@@ -198,36 +183,35 @@ bool CoverWindows::Handle(const SDL_Event& event) {
     case SDL_DISPLAYEVENT:
         Update();
         return true;
-    case SDL_MOUSEMOTION: {
-        const Cover* c = Find(event.motion.windowID);
-        if (c == nullptr) {
-            resting_.reset();
-            return false;
+    case SDL_MOUSEMOTION:
+        if (set_.MovedOver(event.motion.windowID, TPoint{event.motion.x, event.motion.y},
+                           ShiftStateOf(SDL_GetModState(), event.motion.state))) {
+            return true;
         }
-        const TPoint at{c->area.Left + event.motion.x, c->area.Top + event.motion.y};
-        if (resting_ && resting_->X == at.X && resting_->Y == at.Y) return true;
-        resting_.reset();
-        // The open sky around the scene, in the scene's client coordinates.
-        int sceneX = 0, sceneY = 0;
-        SDL_GetWindowPosition(scene_.SdlWindow(), &sceneX, &sceneY);
-        const TShiftState shift = ShiftStateOf(SDL_GetModState(), event.motion.state);
-        GuardedCall(onError_, [&] { Scene().DispatchSkyMouseMove(at.X - sceneX, at.Y - sceneY, shift); });
-        return true;
-    }
+        set_.MovedElsewhere();
+        return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         // Covers never take the focus from the scene, but where nothing manages the windows a
         // cover may have it: its keys are the scene's.
-        if (Find(event.key.windowID) == nullptr) return false;
+        if (!set_.IsCover(event.key.windowID)) return false;
         scene_.Handle(event);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        return Find(event.button.windowID) != nullptr;  // presses on the sky do nothing
+        return set_.IsCover(event.button.windowID);  // presses on the sky do nothing
     case SDL_MOUSEWHEEL:
-        return Find(event.wheel.windowID) != nullptr;
+        return set_.IsCover(event.wheel.windowID);
     case SDL_WINDOWEVENT:
-        return Find(event.window.windowID) != nullptr;
+        if (event.window.windowID == scene_.Id()) {
+            // The window manager placed, moved or resized the scene: the covers follow.
+            if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                Update();
+            }
+            return false;
+        }
+        return set_.IsCover(event.window.windowID);
     default:
         return false;
     }
@@ -253,18 +237,13 @@ void CoverWindows::Poll() {
     if (obscured_ && now - lastRaise_ >= kRaiseIntervalMs) {
         obscured_ = false;
         lastRaise_ = now;
-        for (const Cover& c : covers_) {
-            if (c.xid != None) XRaiseWindow(display, c.xid);
+        Display* sdlDisplay = nullptr;
+        Window xid = None;
+        for (CoverHandle c : set_.Handles()) {
+            if (X11WindowOf(SDL_GetWindowFromID(static_cast<Uint32>(c)), sdlDisplay, xid)) XRaiseWindow(display, xid);
         }
         XFlush(display);
     }
-}
-
-void CoverWindows::Present() {
-    const TColor color = Scene().Color();
-    if (color == color_) return;
-    color_ = color;
-    for (Cover& c : covers_) Fill(c);
 }
 
 }  // namespace zerpo

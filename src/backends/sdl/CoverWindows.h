@@ -1,61 +1,53 @@
-// The show's covers on X11: a plain window over every monitor the scene does not fill, in the
-// scene's colour and pointer shape, that passes the pointer's movement on to the scene as movement
-// over the open sky and follows the monitors as they come, go and move.
+// The show's covers on X11: the windows a CoverSet asks for, in the scene's pointer shape, and
+// the events that concern them (their movement, the monitors changing, the scene moved by the
+// window manager) turned into calls on the set.
 #pragma once
 #include <SDL.h>
 
-#include <optional>
-#include <vector>
-
 #include "SceneWindow.h"
+#include "forms/CoverSet.h"
 #include "forms/Geometry.h"
 
 namespace zerpo {
 
-class CoverWindows {
+class CoverWindows : private CoverBackend {
 public:
     // Covers the monitors around the shown top-level `scene` at once.
     CoverWindows(SceneWindow& scene, SceneWindow::ErrorSink onError);
-    ~CoverWindows();
+    ~CoverWindows() override;
     CoverWindows(const CoverWindows&) = delete;
     CoverWindows& operator=(const CoverWindows&) = delete;
 
     TForm1& Scene() { return scene_.Scene(); }
 
-    // Reads the monitors afresh and makes, moves or removes covers to match.
+    // Reads the monitors and the scene's place afresh and makes, moves or removes covers to match.
     void Update();
-    // Takes an SDL event if it is a cover's (or news of the displays); false for any other.
+    // Takes an SDL event if it is a cover's (or news of the displays); false for any other. News
+    // of the scene's window is read and left to the scene.
     bool Handle(const SDL_Event& event);
     // Reads what our own connection heard: monitors changed, a cover obscured by another window.
     void Poll();
     // Brings the covers to the scene's colour; called where the scene presents its frame.
-    void Present();
+    void Present() { set_.Present(); }
 
 private:
-    struct Cover {
-        SDL_Window* window = nullptr;
-        Uint32 id = 0;
-        unsigned long xid = 0;  // its X window
-        TRect area;
-    };
+    // A cover is named by its SDL window id.
+    CoverHandle Create(const TRect& area, TColor color) override;
+    void Place(CoverHandle cover, const TRect& area) override;
+    void Fill(CoverHandle cover, TColor color) override;
+    void Destroy(CoverHandle cover) override;
+    std::optional<TPoint> PointerPosition() override;
 
-    Cover* Find(Uint32 id);
     std::vector<TRect> Monitors();
     TRect SceneArea();
-    bool Make(Cover& cover, const TRect& area);
-    void Fill(Cover& cover);
 
     SceneWindow& scene_;
     SceneWindow::ErrorSink onError_;
-    std::vector<Cover> covers_;
-    TColor color_ = clBlack;
     bool randr_ = false;
     int randrEventBase_ = 0;
     bool obscured_ = false;  // another window lies over a cover: raise the covers
     Uint64 lastRaise_ = 0;
-    // Where the pointer rested when a cover last appeared or moved: X tells a window that comes
-    // under a resting pointer of it as a movement, and that is none of the user's.
-    std::optional<TPoint> resting_;
+    CoverSet set_;  // last, so destroyed first: its covers go while the rest is still there
 };
 
 }  // namespace zerpo

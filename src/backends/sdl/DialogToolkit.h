@@ -35,12 +35,15 @@ public:
     virtual void SetProgramName(const std::string& name) = 0;
     // Keeps the boxes out of the task bar and the pager.
     virtual void SetSkipTaskbar(bool skip) = 0;
+    // A descriptor that becomes readable when the program is asked to end (SIGTERM, SIGINT): a
+    // box or dialog then ends at once, as if closed.
+    virtual void SetTerminationFd(int fd) = 0;
     // A modal box centred on the primary screen with one OK button that Enter and Escape press;
     // `stopIcon` adds the error icon. The text wraps where the box would be wider than that screen.
-    // Without a display the texts go to standard error.
-    virtual void MessageBox(const std::string& caption, const std::string& text, bool stopIcon) = 0;
-    // Shows the dialog and runs the toolkit's loop until an action answers that it is done. False
-    // when there is no display to show it on.
+    // Without a display the texts go to standard error and the answer is false.
+    virtual bool MessageBox(const std::string& caption, const std::string& text, bool stopIcon) = 0;
+    // Shows the dialog and runs the toolkit's loop until an action answers that it is done, or the
+    // program is asked to end. False when there is no display to show it on.
     virtual bool RunSettings(const SettingsDialogRequest& request) = 0;
 
 protected:
@@ -49,7 +52,7 @@ protected:
 
 // The module's one export, `extern "C" DialogToolkit* zerpo_dialog_toolkit_N()`. N counts changes
 // of the interface above, so that a module of another build is refused by name, never called.
-#define ZERPO_DIALOG_TOOLKIT_FACTORY zerpo_dialog_toolkit_1
+#define ZERPO_DIALOG_TOOLKIT_FACTORY zerpo_dialog_toolkit_2
 #define ZERPO_DIALOG_TOOLKIT_STRING(name) #name
 #define ZERPO_DIALOG_TOOLKIT_NAME(name) ZERPO_DIALOG_TOOLKIT_STRING(name)
 using DialogToolkitFactory = DialogToolkit* (*)();

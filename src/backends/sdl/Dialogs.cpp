@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "DialogToolkit.h"
+#include "HackCommandLine.h"
+#include "Termination.h"
 
 namespace zerpo {
 namespace {
@@ -64,6 +67,13 @@ DialogToolkit* LoadToolkit(const std::filesystem::path& executable, std::string&
 
 DialogToolkit& Dialogs::Toolkit(const std::string& caption, const std::string& text) {
     if (toolkit_ != nullptr) return *toolkit_;
+    // GTK reads the variable when it starts and takes a negative value as it is: a window of one
+    // pixel. The program's own reading decides, as for the scene.
+    const char* gdkScale = std::getenv("GDK_SCALE");
+    if (gdkScale != nullptr && !ParseScale(gdkScale)) {
+        const double scale = sceneScale_ ? sceneScale_() : 1.0;
+        setenv("GDK_SCALE", std::to_string(std::max(1, static_cast<int>(scale))).c_str(), 1);
+    }
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     std::string why;
@@ -77,6 +87,7 @@ DialogToolkit& Dialogs::Toolkit(const std::string& caption, const std::string& t
     }
     toolkit_->SetProgramName(programName_);
     toolkit_->SetSkipTaskbar(skipTaskbar_);
+    toolkit_->SetTerminationFd(termination::WatchFd());
     return *toolkit_;
 }
 
@@ -90,9 +101,9 @@ void Dialogs::SetSkipTaskbar(bool skip) {
     if (toolkit_ != nullptr) toolkit_->SetSkipTaskbar(skip);
 }
 
-void Dialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
+bool Dialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
     LogDialog(stopIcon ? "error" : "message", caption, text);
-    Toolkit(caption, text).MessageBox(caption, text, stopIcon);
+    return Toolkit(caption, text).MessageBox(caption, text, stopIcon);
 }
 
 bool Dialogs::RunSettings(TForm2& dialog, const ErrorReport& onError) {

@@ -19,15 +19,19 @@ public:
     void SetProgramName(const std::string& name);
     // Keeps the boxes out of the task bar and the pager.
     void SetSkipTaskbar(bool skip);
+    // The scale the scene draws at, asked when the dialogs start: GTK is given its whole part when
+    // $GDK_SCALE holds nothing the scene would take (GTK draws nothing at a scale below 1).
+    void SetSceneScale(std::function<double()> scale) { sceneScale_ = std::move(scale); }
 
     // A modal box centred on the primary screen with one OK button that Enter and Escape press;
     // `stopIcon` adds the error icon. The text wraps where the box would be wider than that screen.
-    // Without a display the texts go to standard error.
-    void MessageBox(const std::string& caption, const std::string& text, bool stopIcon);
+    // It ends at once on SIGTERM or SIGINT. Without a display the texts go to standard error and
+    // the answer is false.
+    bool MessageBox(const std::string& caption, const std::string& text, bool stopIcon);
 
     // Shows the dialog and runs GTK's loop until the dialog asks to close (OK, Enter, Space, a
-    // close request or SIGTERM). Errors raised by its handler go to `onError`; the loop goes on.
-    // False when there is no display to show it on.
+    // close request, SIGHUP) or SIGTERM or SIGINT comes. Errors raised by its handler go to
+    // `onError`; the loop goes on. False when there is no display to show it on.
     bool RunSettings(TForm2& dialog, const ErrorReport& onError);
 
 private:
@@ -38,6 +42,7 @@ private:
 
     std::string programName_;
     bool skipTaskbar_ = false;
+    std::function<double()> sceneScale_;
     DialogToolkit* toolkit_ = nullptr;
 };
 

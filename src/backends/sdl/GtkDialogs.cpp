@@ -202,11 +202,36 @@ gboolean QuitOnSignal(gpointer data) noexcept {
     return G_SOURCE_CONTINUE;
 }
 
+// Ends `loop` once the termination descriptor is readable (at once if it already is); the watch
+// goes with the object.
+class TerminationWatch {
+public:
+    TerminationWatch(int fd, std::function<void()> end) : end_(std::move(end)) {
+        if (fd >= 0) source_ = g_unix_fd_add(fd, G_IO_IN, &TerminationWatch::OnReadable, this);
+    }
+    ~TerminationWatch() {
+        if (source_ != 0) g_source_remove(source_);
+    }
+    TerminationWatch(const TerminationWatch&) = delete;
+    TerminationWatch& operator=(const TerminationWatch&) = delete;
+
+private:
+    static gboolean OnReadable(gint, GIOCondition, gpointer data) {
+        auto* watch = static_cast<TerminationWatch*>(data);
+        watch->source_ = 0;  // the pipe stays readable: once is all it takes
+        watch->end_();
+        return G_SOURCE_REMOVE;
+    }
+    std::function<void()> end_;
+    guint source_ = 0;
+};
+
 class GtkDialogs final : public DialogToolkit {
 public:
     void SetProgramName(const std::string& name) override;
     void SetSkipTaskbar(bool skip) override { skipTaskbar_ = skip; }
-    void MessageBox(const std::string& caption, const std::string& text, bool stopIcon) override;
+    void SetTerminationFd(int fd) override { terminationFd_ = fd; }
+    bool MessageBox(const std::string& caption, const std::string& text, bool stopIcon) override;
     bool RunSettings(const SettingsDialogRequest& request) override;
 
 private:
@@ -215,6 +240,7 @@ private:
 
     std::string programName_;
     bool skipTaskbar_ = false;
+    int terminationFd_ = -1;
     int started_ = 0;  // 0 not tried, 1 running, -1 no display
 };
 
@@ -247,10 +273,10 @@ bool GtkDialogs::Start() {
     return true;
 }
 
-void GtkDialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
+bool GtkDialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
     if (!Start()) {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return;
+        return false;
     }
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
@@ -302,11 +328,13 @@ void GtkDialogs::MessageBox(const std::string& caption, const std::string& text,
                          return TRUE;
                      }),
                      &loop);
+    const TerminationWatch termination(terminationFd_, [&loop] { loop.End(); });
     PlaceAndShow(window, nullptr, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE), GTK_LABEL(label));
     gtk_window_present(GTK_WINDOW(window));
     loop.Run();
     gtk_widget_destroy(window);
     FlushGtk();
+    return true;
 }
 
 bool GtkDialogs::RunSettings(const SettingsDialogRequest& request) {
@@ -354,16 +382,19 @@ bool GtkDialogs::RunSettings(const SettingsDialogRequest& request) {
                          return TRUE;
                      }),
                      &context);
-    // Logging off ends the program normally.
+    // Logging off ends the program normally. The program's own handler takes SIGTERM and SIGINT
+    // (see SetTerminationFd); a close the dialog would refuse does not keep it then.
     std::function<void()> onSignal = [&context] { context.Close(); };
-    const guint term = g_unix_signal_add(SIGTERM, QuitOnSignal, &onSignal);
     const guint hup = g_unix_signal_add(SIGHUP, QuitOnSignal, &onSignal);
+    const TerminationWatch termination(terminationFd_, [&context] {
+        context.request.close();
+        context.loop.End();
+    });
 
     PlaceAndShow(window, request.place,
                  static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
     gtk_window_present(GTK_WINDOW(window));
     context.loop.Run();
-    g_source_remove(term);
     g_source_remove(hup);
     FlushGtk();
     return true;

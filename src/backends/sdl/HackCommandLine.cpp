@@ -8,14 +8,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-int DigitValue(char c, int base) {
-    int v = -1;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    return v < base ? v : -1;
-}
-
 // The Windows host passes /s, /c, /c:HWND, /p HWND and /a HWND; people type -s and the like.
 // Those are at most two characters before an optional ':'.
 bool IsHackOption(const std::string& word) {
@@ -32,28 +24,31 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text) {
         base = 16;
         text.remove_prefix(2);
     }
-    if (text.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        const int digit = DigitValue(c, base);
-        if (digit < 0) return std::nullopt;
-        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-        if (value > 0xFFFFFFFFu) return std::nullopt;
-    }
-    if (value == 0) return std::nullopt;
-    return static_cast<std::uint32_t>(value);
+    // from_chars takes no sign for an unsigned type and refuses what does not fit in 32 bits.
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+    return value;
 }
 
 HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const char* xscreensaverWindow) {
     HackRequest request;
+    // An empty value counts as unset; any other must be a window id, or the host's window would
+    // be taken for no window and something else would open in its place.
+    const bool hostGiven = xscreensaverWindow != nullptr && xscreensaverWindow[0] != '\0';
+    const auto hostWindow = [&request, xscreensaverWindow] {
+        if (const auto id = ParseWindowId(xscreensaverWindow)) {
+            request.kind = HackRequest::Kind::Window;
+            request.window = *id;
+        } else {
+            request.kind = HackRequest::Kind::NotAWindowId;
+            request.text = xscreensaverWindow;
+            request.fromEnvironment = true;
+        }
+    };
     if (args.empty()) {
         // Hosts that give the window only through the environment start hacks without options.
-        if (xscreensaverWindow != nullptr) {
-            if (const auto id = ParseWindowId(xscreensaverWindow)) {
-                request.kind = HackRequest::Kind::Window;
-                request.window = *id;
-            }
-        }
+        if (hostGiven) hostWindow();
         return request;
     }
     if (!IsHackOption(args[0])) return request;
@@ -98,6 +93,7 @@ HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const cha
         }
     } else if (root) {
         request.kind = HackRequest::Kind::Root;
+        if (hostGiven) hostWindow();
     }
     return request;
 }
@@ -114,8 +110,12 @@ std::optional<double> ParseScale(std::string_view text) {
 
 ScaleOption TakeScaleOption(std::vector<std::string>& args) {
     ScaleOption option;
+    // The words that stay are moved into a new list: erasing in place would cost a pass over the
+    // rest of the line for every option taken.
+    std::vector<std::string> left;
+    left.reserve(args.size());
     for (std::size_t i = 0; i < args.size();) {
-        const std::string& word = args[i];
+        std::string& word = args[i];
         std::size_t taken = 0;
         std::string value;
         if (word == "--scale" || word == "-scale") {
@@ -126,21 +126,22 @@ ScaleOption TakeScaleOption(std::vector<std::string>& args) {
             value = word.substr(word.find('=') + 1);
         }
         if (taken == 0) {
+            left.push_back(std::move(word));
             ++i;
             continue;
         }
         if (taken == 2 && i + 1 >= args.size()) {
             option = ScaleOption{ScaleOption::Kind::Bad, 0, "(nothing)"};
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
+            break;
         }
         // A bad value stays the verdict even if a later one is good.
         if (option.kind != ScaleOption::Kind::Bad) {
             if (const auto scale = ParseScale(value)) option = ScaleOption{ScaleOption::Kind::Given, *scale, value};
             else option = ScaleOption{ScaleOption::Kind::Bad, 0, value};
         }
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        i += taken;
     }
+    args = std::move(left);
     return option;
 }
 

@@ -16,11 +16,12 @@ struct HackRequest {
         Window,        // --window-id ID, or $XSCREENSAVER_WINDOW with no arguments: `window`
         Help,          // --help: the usage and what the program does, on standard output
         Usage,         // an option we do not know, or one missing its value
-        NotAWindowId,  // --window-id with something that is no window id: `text`
+        NotAWindowId,  // --window-id or $XSCREENSAVER_WINDOW with something that is no window id: `text`
     };
     Kind kind = Kind::Entry;
     std::uint32_t window = 0;
     std::string text;
+    bool fromEnvironment = false;  // NotAWindowId: `text` came from $XSCREENSAVER_WINDOW
 };
 
 // A window id as hacks read them: optional blanks, then decimal digits or 0x and hexadecimal
@@ -30,7 +31,8 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text);
 // `args`: the words after the program's path; `xscreensaverWindow`: $XSCREENSAVER_WINDOW or null.
 // Hack options are words of more than two characters that begin with '-' and are not a switch
 // with a value such as -c:1234; anything else is a Windows-style switch and goes to the entry, as
-// does the empty command line unless $XSCREENSAVER_WINDOW names a window.
+// does the empty command line unless $XSCREENSAVER_WINDOW is set. With no arguments or --root, a
+// non-empty $XSCREENSAVER_WINDOW is the window (Window) or an error (NotAWindowId).
 HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const char* xscreensaverWindow);
 
 // The --scale S option (also -scale S, --scale=S), taken out of the words wherever it stands, in

@@ -3,12 +3,12 @@
 #include "SdlPlatform.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "HackCommandLine.h"
 #include "InstanceLock.h"
+#include "Termination.h"
 #include "X11Support.h"
 #include "forms/Clock.h"
 #include "forms/CommandLine.h"
@@ -31,11 +31,6 @@ Uint32 WindowIdOf(const SDL_Event& event) {
     }
 }
 
-// Set by a hack's SIGTERM or SIGINT handler; the loop ends when it next looks.
-volatile std::sig_atomic_t terminationRequested = 0;
-
-void OnTermination(int) { terminationRequested = 1; }
-
 // One line for standard error.
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -47,7 +42,11 @@ std::string OneLine(std::string text) {
 SdlPlatform::SdlPlatform(std::string exePath)
     : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)), programName_(FileNameOf(exePath_)) {
     x11::InstallQuietErrorHandler();
+    // Before SDL starts, which then leaves the handler in place: every mode, box or scene, ends
+    // on SIGTERM and SIGINT through its own loop.
+    termination::Install();
     dialogs_.SetProgramName(title_);
+    dialogs_.SetSceneScale([this] { return SceneScale(); });
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -61,13 +60,6 @@ void SdlPlatform::BecomeHack(Embedding embedding, std::string programName) {
     hack_ = true;
     embedding_ = embedding;
     programName_ = std::move(programName);
-    // Ours from the start, so a signal before the loop also ends the run through it. SDL leaves a
-    // handler that is not the default in place.
-    struct sigaction action {};
-    action.sa_handler = OnTermination;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 }
 
 // A host that runs one hack per screen, or starts the next before the last has gone, must not be
@@ -84,7 +76,10 @@ void SdlPlatform::SetApplicationTitle(const std::string& title) {
     dialogs_.SetProgramName(title);
 }
 
-void SdlPlatform::ShowMessage(const std::string& text) { dialogs_.MessageBox(title_, text, false); }
+void SdlPlatform::ShowMessage(const std::string& text) {
+    // A message nobody saw is a failure, as the settings dialog's is.
+    if (!dialogs_.MessageBox(title_, text, false)) throw EOSError("X ディスプレイに接続できません");
+}
 
 void SdlPlatform::RunSettingsDialog(TForm2& dialog) {
     if (!dialogs_.RunSettings(dialog, [this](const Exception& e) { ShowHandlerError(e); })) {
@@ -171,6 +166,8 @@ void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
         if (!hack_ && w->TopLevel() && !covers_) {
             covers_ = std::make_unique<CoverWindows>(*w, [this](const Exception& e) { ShowHandlerError(e); });
         }
+        // Only the show takes the keyboard and the pointer; a host's window leaves them to it.
+        if (!hack_ && w->TopLevel() && !grab_) grab_ = std::make_unique<InputGrab>(w->SdlWindow());
     }
 }
 
@@ -184,7 +181,7 @@ void SdlPlatform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t 
 }
 
 bool SdlPlatform::Ended(TForm1& scene, SceneWindow& main) {
-    if (terminationRequested) sessionEnded_ = true;
+    if (termination::Requested()) sessionEnded_ = true;
     return scene.CloseRequested() || sessionEnded_ || main.Gone();
 }
 
@@ -195,8 +192,11 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
     while (!ended()) {
         for (auto& w : windows_) w->FollowParent();
         if (covers_) covers_->Poll();
+        // Taken after another client let go: the show is the active window again, so that the
+        // focus does not rest on a window it hides.
+        if (grab_ && grab_->Poll()) main->Activate();
         const Uint64 now = SDL_GetTicks64();
-        Uint64 next = now + TimerSchedule::kIdleCapMs;
+        Uint64 next = now + (grab_ && !grab_->Held() ? InputGrab::kRetryInterval : TimerSchedule::kIdleCapMs);
         for (auto& w : windows_) {
             next = std::min(next, w->RunTimers(now));
             ApplyCursor(w->Scene());
@@ -227,11 +227,13 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
 }
 
 void SdlPlatform::HideSceneWindow(TForm1& scene) {
+    grab_.reset();
     RemoveCovers(scene);
     if (SceneWindow* w = Find(scene)) w->Hide();
 }
 
 void SdlPlatform::DestroySceneWindow(TForm1& scene) {
+    grab_.reset();
     RemoveCovers(scene);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::unique_ptr<SceneWindow>& w) { return &w->Scene() == &scene; }),
@@ -246,6 +248,9 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
         std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(HandlerErrorText(e)).c_str());
         return;
     }
+    // The box is another connection's window: it needs the keyboard and the pointer. The loop
+    // takes them back.
+    if (grab_) grab_->Release();
     dialogs_.MessageBox(title_, HandlerErrorText(e), true);
     // As the system does after a message box: the window that was active is again.
     for (auto& w : windows_) w->Activate();
@@ -256,6 +261,7 @@ void SdlPlatform::ReportUncaughtError(const Exception& e) {
     // an 8-bit screen) or nobody sees it, the reason is still on record.
     std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
     if (hack_) return;
+    if (grab_) grab_->Release();  // the box needs the keyboard and the pointer
     // Windows names the failing code's address in the image; a build for X has no such address to
     // give, so the place holds zeros.
     dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);

@@ -17,6 +17,7 @@
 
 #include "CoverWindows.h"
 #include "Dialogs.h"
+#include "InputGrab.h"
 #include "SceneWindow.h"
 #include "Zerpo.h"
 
@@ -82,6 +83,8 @@ private:
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     // The show's covers over the other monitors, while its scene is on the screen.
     std::unique_ptr<CoverWindows> covers_;
+    // The show's hold on the keyboard and the pointer, while its scene is on the screen.
+    std::unique_ptr<InputGrab> grab_;
     TCursor shownCursor_ = crDefault;
     SDL_Cursor* arrow_ = nullptr;
 };

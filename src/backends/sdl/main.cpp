@@ -69,22 +69,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", zerpo::HackUsage(program).c_str());
         return 1;
     case Kind::NotAWindowId:
-        std::fprintf(stderr, "%s: '%s' is not a window id\n", program.c_str(), request.text.c_str());
+        std::fprintf(stderr, "%s: %s'%s' is not a window id\n", program.c_str(),
+                     request.fromEnvironment ? "XSCREENSAVER_WINDOW=" : "", request.text.c_str());
         return 1;
     case Kind::Root: {
-        // As hacks find their window: the host's own first, then the desktop's virtual root.
-        if (const char* host = std::getenv("XSCREENSAVER_WINDOW")) {
-            if (const auto id = zerpo::ParseWindowId(host)) window = *id;
+        // No host's window ($XSCREENSAVER_WINDOW would have made this Window): the desktop's.
+        Display* display = zerpo::x11::Connection();
+        if (display == nullptr) {
+            std::fprintf(stderr, "%s: cannot open the X display\n", program.c_str());
+            return 1;
         }
-        if (window == 0) {
-            Display* display = zerpo::x11::Connection();
-            if (display == nullptr) {
-                std::fprintf(stderr, "%s: cannot open the X display\n", program.c_str());
-                return 1;
-            }
-            window = static_cast<std::uint32_t>(zerpo::x11::DesktopWindow(display));
-            embedding = zerpo::Embedding::Desktop;
-        }
+        window = static_cast<std::uint32_t>(zerpo::x11::DesktopWindow(display));
+        embedding = zerpo::Embedding::Desktop;
         break;
     }
     case Kind::Window:

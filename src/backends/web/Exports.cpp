@@ -3,6 +3,7 @@
 // window's size in device pixels.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "WebPlatform.h"
@@ -31,9 +32,13 @@ EMSCRIPTEN_KEEPALIVE void zerpo_start(int width, int height, double scale) { pla
 EMSCRIPTEN_KEEPALIVE void zerpo_end() { platform.EndShow(); }
 EMSCRIPTEN_KEEPALIVE void zerpo_resize(int width, int height, double scale) { platform.Resize(width, height, scale); }
 
-// A test's clock: milliseconds after UTC midnight, or below 0 for the browser's own.
-EMSCRIPTEN_KEEPALIVE void zerpo_fix_clock(double ms) {
-    platform.FixClock(ms < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(ms)));
+// A test's clock: whole milliseconds after UTC midnight. Anything else (below 0 on purpose, NaN,
+// a fraction, a day or more) runs the browser's own; returns whether the clock was fixed.
+EMSCRIPTEN_KEEPALIVE int zerpo_fix_clock(double ms) {
+    constexpr double kDayMs = 86400000.0;
+    const bool whole = ms >= 0 && ms < kDayMs && std::floor(ms) == ms;  // false for NaN
+    platform.FixClock(whole ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(ms)) : std::nullopt);
+    return whole ? 1 : 0;
 }
 
 // Key codes are the browser's keyCode, which are the Windows virtual-key codes the form takes.

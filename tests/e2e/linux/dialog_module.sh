@@ -60,7 +60,7 @@ cp "$MODULE" "$WORK/here/"
 # what stands beside the program | what dlerror() says of it
 cases=(
     "|$WORK/alone/zerpo-dialogs.so: cannot open shared object file"
-    "$(realpath /usr/lib/*/libXss.so.1 | head -n1)|$WORK/alone/zerpo-dialogs.so: undefined symbol: zerpo_dialog_toolkit_1"
+    "$(realpath /usr/lib/*/libXss.so.1 | head -n1)|$WORK/alone/zerpo-dialogs.so: undefined symbol: zerpo_dialog_toolkit_2"
 )
 for case in "${cases[@]}"; do
     beside=${case%%|*}

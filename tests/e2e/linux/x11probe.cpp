@@ -132,6 +132,34 @@ int WindowCommand(int argc, char** argv) {
         [](const XEvent&) {});
 }
 
+// An override-redirect window above everything, which the window manager does not stack: prints
+// "press X Y" for each button press it gets.
+int OverlayCommand(int argc, char** argv) {
+    if (argc < 7) return 2;
+    const int signals = SignalDescriptor();
+    Display* display = Open();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = Colour(argv[6]);
+    attributes.event_mask = ButtonPressMask;
+    const Window window = XCreateWindow(
+        display, DefaultRootWindow(display), std::atoi(argv[2]), std::atoi(argv[3]),
+        static_cast<unsigned>(std::atoi(argv[4])), static_cast<unsigned>(std::atoi(argv[5])), 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+    std::printf("%lu\n", window);
+    std::fflush(stdout);
+    return Serve(
+        display, signals, [&] { XRaiseWindow(display, window), XSync(display, False); },
+        [](const XEvent& event) {
+            if (event.type == ButtonPress) {
+                std::printf("press %d %d\n", event.xbutton.x, event.xbutton.y);
+                std::fflush(stdout);
+            }
+        });
+}
+
 int HostCommand(int argc, char** argv) {
     if (argc < 7) return 2;
     const int signals = SignalDescriptor();
@@ -438,6 +466,7 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "window") return WindowCommand(argc, argv);
     if (command == "host") return HostCommand(argc, argv);
+    if (command == "overlay") return OverlayCommand(argc, argv);
     if (command == "cursor") return CursorCommand();
     if (command == "close") return CloseCommand(argc, argv);
     if (command == "pointer") return PointerCommand(argc, argv);

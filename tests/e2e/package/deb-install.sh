@@ -26,7 +26,7 @@ installed=1
 [[ $(dpkg-query -W -f='${Status}' zerpo) == "install ok installed" ]] || fail "dpkg does not list zerpo as installed"
 mapfile -t owned < <(dpkg -L zerpo)
 MODULE=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zerpo/zerpo-dialogs.so
-for path in /usr/libexec/xscreensaver/zerpo "$MODULE" /usr/share/xscreensaver/config/zerpo.xml \
+for path in /usr/libexec/xscreensaver/zerpo /usr/bin/zerpo "$MODULE" /usr/share/xscreensaver/config/zerpo.xml \
     /usr/share/applications/screensavers/zerpo.desktop /usr/share/doc/zerpo/copyright; do
     [[ -e $path ]] || fail "apt-get install left no $path"
 done
@@ -42,11 +42,15 @@ elif grep -qs '^path-exclude=*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
 else
     fail "apt-get install left no $PAGE"
 fi
-/usr/libexec/xscreensaver/zerpo --help | grep -q '^usage: zerpo ' || fail "the installed zerpo --help prints no usage"
+# The README's command, by name from PATH.
+PATH=/usr/bin:/bin zerpo --help | grep -q '^usage: zerpo ' || fail "zerpo --help from PATH prints no usage"
 # A box without a display: the installed module loads, finds no display and writes the text to
-# standard error (without the module the status would be 1).
-env -u DISPLAY /usr/libexec/xscreensaver/zerpo /a >"$WORK/box.out" 2>&1 || fail "the installed zerpo /a failed: $(cat "$WORK/box.out")"
-[[ $(cat "$WORK/box.out") == 'zerpo: パスワード対応していません' ]] || fail "the installed zerpo /a: $(cat "$WORK/box.out")"
+# standard error before the status 1 of a box not shown (without the module it would not say
+# that there is no display).
+status=0
+env -u DISPLAY /usr/libexec/xscreensaver/zerpo /a >"$WORK/box.out" 2>&1 || status=$?
+((status == 1)) && [[ $(head -n1 "$WORK/box.out") == 'zerpo: パスワード対応していません' ]] &&
+    grep -q 'X ディスプレイに接続できません' "$WORK/box.out" || fail "the installed zerpo /a: status $status, $(cat "$WORK/box.out")"
 ok "the installed program loads its dialogs' module ($MODULE)"
 
 # The daemon's own test, pointed at the installed hack.

@@ -25,9 +25,10 @@ ok "fields: zerpo 2.0.1.0 $arch, Recommends xscreensaver, Depends $depends"
 # Exactly these files, nothing of the build or the tests; the program stripped and executable,
 # the dialogs' module stripped, in Debian's place for a private module.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-files=$(dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { print $1, $NF }' | sort)
+files=$(dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ { print $1, ($1 ~ /^l/ ? $(NF - 2) : $NF) }' | sort)
 expected=$(sort <<LIST
 -rwxr-xr-x ./usr/libexec/xscreensaver/zerpo
+lrwxrwxrwx ./usr/bin/zerpo
 -rw-r--r-- ./usr/lib/$multiarch/zerpo/zerpo-dialogs.so
 -rw-r--r-- ./usr/share/xscreensaver/config/zerpo.xml
 -rw-r--r-- ./usr/share/man/man6/zerpo.6.gz
@@ -43,9 +44,13 @@ dpkg-deb -x "$DEB" "$WORK/root"
 file "$WORK/root/usr/libexec/xscreensaver/zerpo" | grep -q ', stripped' || fail "the program is not stripped"
 file "$WORK/root/usr/lib/$multiarch/zerpo/zerpo-dialogs.so" | grep -q ', stripped' || fail "the module is not stripped"
 desktop=$WORK/root/usr/share/applications/screensavers/zerpo.desktop
-grep -qx 'Exec=zerpo --root' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
+grep -qx 'Exec=/usr/libexec/xscreensaver/zerpo --root' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
     fail "desktop entry: $(cat "$desktop")"
-ok "files: the hack, its dialogs' module, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
+# zerpo on PATH: a relative link to the hack, so the command the README gives works.
+[[ $(readlink "$WORK/root/usr/bin/zerpo") == ../libexec/xscreensaver/zerpo ]] ||
+    fail "/usr/bin/zerpo: $(ls -l "$WORK/root/usr/bin/zerpo" 2>&1)"
+"$WORK/root/usr/bin/zerpo" --help | grep -q '^usage: zerpo ' || fail "usr/bin/zerpo --help prints no usage"
+ok "files: the hack and its link on PATH, its dialogs' module, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
 
 # The manual page: maximal compression without a time stamp (so builds repeat), and it renders
 # without a warning, naming every mode, hack option, the environment and the exit statuses.

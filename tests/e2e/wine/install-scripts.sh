@@ -6,11 +6,22 @@
 # prompt report it) to %LOCALAPPDATA%\Programs\Zerpo and selects it; a second run changes nothing;
 # uninstall.cmd gives back the screen saver chosen before, unless another has been chosen since;
 # both say so when there is nothing to do, and install.cmd refuses without its build.
+# When something fails (Zerpo running, a folder that cannot be written) they change nothing and say
+# so, naming the file or folder and the cause. They speak Japanese and English where the console
+# reads code page 932 (a Japanese Windows; here Wine in a Japanese locale), English elsewhere.
 . "$(dirname "$0")/lib.sh"
 zw_env
+# A display for the running Zerpo.scr, there before the session's first Wine process.
+zw_start_display
 # One server for the many short Wine commands, instead of one started and stopped for each.
 "$ZW_WINESERVER" -p
-trap '"$ZW_WINESERVER" -k >/dev/null 2>&1; "$ZW_WINESERVER" -w >/dev/null 2>&1; rm -rf "$ZW_TMP"' EXIT
+LOCKED=()
+unlock() {
+    local d
+    for d in "${LOCKED[@]}"; do chattr -i "$d" 2>/dev/null || chmod u+w "$d"; done
+    LOCKED=()
+}
+trap 'unlock; zw_cleanup' EXIT
 pass() { echo "ok - $*"; }
 
 # The shipped layout, from the builds' own install rules.
@@ -40,6 +51,17 @@ for text in 'Zerpo（ゼルポー）のスクリーンセーバー  バージョ
 done
 pass "the unpacked zip: both builds, the scripts (CRLF), readme.txt (UTF-8 with BOM, CRLF, Japanese and English)"
 
+# cmd reads the scripts in the console's code page: they ship in code page 932. A console of another
+# code page reads their Japanese lines byte by byte, and a second byte that is | or ^ there would
+# break the line even where it is not run.
+for f in install.cmd uninstall.cmd; do
+    iconv -f CP932 -t UTF-8 "$stage/$f" >"$ZW_TMP/$f.txt" || zw_fail "$f is not in code page 932"
+    grep -q 'Zerpo を' "$ZW_TMP/$f.txt" || zw_fail "$f has no Japanese lines"
+    ! LC_ALL=C grep -aP '[\x80-\xff]' "$stage/$f" | LC_ALL=C grep -qaP '[|^]' ||
+        zw_fail "$f: a Japanese line holds the byte of | or ^"
+done
+pass "install.cmd and uninstall.cmd in code page 932, no Japanese line holding | or ^"
+
 key='HKCU\Control Panel\Desktop'
 # value NAME: the Desktop key's value, empty when it is not set. values: both of the scripts'.
 value() { "$ZW_WINE" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"; }
@@ -55,7 +77,9 @@ folder=$("$ZW_WINE" winepath -u "$local_app_data\\Programs\\Zerpo" 2>/dev/null |
 rm -rf "$folder"
 
 # run FOLDER SCRIPT [NAME=VALUE...]: wine64 cmd /c SCRIPT in the script's folder, after setting the
-# given variables as that prompt would have them; its output in OUT, its status in STATUS.
+# given variables as that prompt would have them; its output (in UTF-8) in OUT, its status in STATUS.
+# Wine's locale is Japanese (code page 932) unless LOCALE names another.
+LOCALE=ja_JP.UTF-8
 run() {
     local dir=$1 script=$2 command=$2 s
     shift 2
@@ -64,9 +88,9 @@ run() {
         for s in "$@"; do command+="set $s& "; done
         command+="call $script"
     fi
-    (cd "$dir" && "$ZW_WINE" cmd /c "$command" </dev/null >"$ZW_TMP/out" 2>&1)
+    (cd "$dir" && LC_ALL=$LOCALE "$ZW_WINE" cmd /c "$command" </dev/null >"$ZW_TMP/out" 2>&1)
     STATUS=$?
-    OUT=$(tr -d '\r' <"$ZW_TMP/out")
+    OUT=$(iconv -c -f CP932 -t UTF-8 "$ZW_TMP/out" | tr -d '\r')
 }
 # state: everything the scripts may change, for comparing.
 state() {
@@ -97,6 +121,8 @@ cmp -s "$folder/Zerpo.scr" "$stage/64-bit/Zerpo.scr" || zw_fail "the installed Z
 selects_installed || zw_fail "SCRNSAVE.EXE is '$(value SCRNSAVE.EXE)', not the installed file"
 [ "$(value ScreenSaveActive)" = 1 ] || zw_fail "ScreenSaveActive is '$(value ScreenSaveActive)'"
 grep -q '64-bit' <<<"$OUT" && grep -q 'now your screen saver' <<<"$OUT" || zw_fail "install.cmd does not say what it did: $OUT"
+grep -q '^64 ビット版の Zerpo.scr を ".*" にコピーしました。$' <<<"$OUT" && grep -qx 'Zerpo をスクリーンセーバーに選びました。' <<<"$OUT" ||
+    zw_fail "install.cmd does not say it in Japanese: $OUT"
 pass "install.cmd: the 64-bit build in $local_app_data\\Programs\\Zerpo, SCRNSAVE.EXE=$(value SCRNSAVE.EXE), ScreenSaveActive=1"
 installed=$(state)
 run "$stage" install.cmd
@@ -122,6 +148,87 @@ run "$stage" uninstall.cmd
 [ "$STATUS" = 0 ] && [ ! -e "$folder" ] || zw_fail "uninstall.cmd after another choice: status $STATUS: $OUT"
 [ "$(value SCRNSAVE.EXE)" = 'C:\windows\system32\winver.exe' ] || zw_fail "uninstall.cmd undid a later choice"
 pass "uninstall.cmd after another screen saver was chosen: that one stays"
+
+# With the choice cleared by hand after the install, none stays chosen, and uninstall.cmd says so.
+run "$stage" install.cmd
+clear_value SCRNSAVE.EXE
+run "$stage" uninstall.cmd
+[ "$STATUS" = 0 ] && [ ! -e "$folder" ] && [ -z "$(value SCRNSAVE.EXE)" ] || zw_fail "uninstall.cmd after the choice was cleared: status $STATUS: $OUT"
+grep -qx 'No screen saver is selected; that stays so.' <<<"$OUT" && grep -qx 'スクリーンセーバーは選ばれていません。そのままにします。' <<<"$OUT" ||
+    zw_fail "uninstall.cmd after the choice was cleared says: $OUT"
+pass "uninstall.cmd with no screen saver selected: \"$(tail -n 3 <<<"$OUT" | head -n 1)\""
+
+# A console in another code page gets the English lines only.
+LOCALE=C.UTF-8
+run "$stage" install.cmd
+[ "$STATUS" = 0 ] && grep -q 'now your screen saver' <<<"$OUT" || zw_fail "install.cmd in English: status $STATUS: $OUT"
+LC_ALL=C grep -qaP '[\x80-\xff]' "$ZW_TMP/out" && zw_fail "install.cmd wrote Japanese to a console of code page 437: $OUT"
+run "$stage" uninstall.cmd
+[ "$STATUS" = 0 ] && [ ! -e "$folder" ] || zw_fail "uninstall.cmd in English: status $STATUS: $OUT"
+LC_ALL=C grep -qaP '[\x80-\xff]' "$ZW_TMP/out" && zw_fail "uninstall.cmd wrote Japanese to a console of code page 437: $OUT"
+pass "in code page 437 both scripts speak English only"
+
+# A folder that cannot be written: the folder to make, or the folder to copy into. (Root writes
+# anywhere that is not immutable.) cmd's own text of the cause ends the sentence; Wine in a
+# Japanese locale garbles it on the way, so these run in English.
+lock() {
+    mkdir -p "$1"
+    if [ "$(id -u)" = 0 ]; then chattr +i "$1" 2>/dev/null || return 1; else chmod a-w "$1"; fi
+    LOCKED+=("$1")
+}
+set_value SCRNSAVE.EXE 'C:\windows\system32\notepad.exe'
+set_value ScreenSaveActive 0
+before=$(state)
+chosen=$(values)
+programs=$(dirname "$folder")
+cases=(
+    "$programs|Cannot make the folder \"$local_app_data\\Programs\\Zerpo\": Access denied."
+    "$folder|Cannot copy Zerpo.scr into the folder \"$local_app_data\\Programs\\Zerpo\": Access denied."
+)
+for entry in "${cases[@]}"; do
+    locked=${entry%%|*} said=${entry#*|}
+    if ! lock "$locked"; then
+        zw_log "cannot make $locked immutable (chattr): left out"
+        continue
+    fi
+    run "$stage" install.cmd
+    unlock
+    [ "$STATUS" = 1 ] || zw_fail "install.cmd into a locked folder: status $STATUS: $OUT"
+    grep -qxF "$said" <<<"$OUT" || zw_fail "install.cmd into a locked folder does not say '$said': $OUT"
+    grep -qx 'Zerpo was not installed.' <<<"$OUT" || zw_fail "install.cmd into a locked folder: $OUT"
+    [ "$(values)" = "$chosen" ] || zw_fail "install.cmd into a locked folder changed the choice: $(values)"
+    [ -z "$(find "$folder" -type f 2>/dev/null)" ] || zw_fail "install.cmd into a locked folder left files: $(ls -A "$folder")"
+    rm -rf "$folder"
+    pass "install.cmd where it cannot write: \"$said\""
+done
+LOCALE=ja_JP.UTF-8
+
+# While the installed copy runs, neither script changes anything: install.cmd keeps the installed
+# copy and says so; uninstall.cmd removes nothing and selects nothing else.
+run "$stage" install.cmd
+[ "$STATUS" = 0 ] || zw_fail "install.cmd: status $STATUS: $OUT"
+installed=$(state)
+ZW_EXE=$folder/Zerpo.scr zw_start /s
+zw_wait_window TForm1
+run "$stage" install.cmd
+[ "$STATUS" = 1 ] || zw_fail "install.cmd while Zerpo runs: status $STATUS: $OUT"
+[ "$(state)" = "$installed" ] || zw_fail "install.cmd while Zerpo runs changed: $(diff <(echo "$installed") <(state))"
+grep -q '^Cannot replace ".*\\Zerpo.scr": ' <<<"$OUT" && grep -qx 'The installed Zerpo was left as it was.' <<<"$OUT" &&
+    grep -qx 'インストールしてあった Zerpo は元のままです。' <<<"$OUT" || zw_fail "install.cmd while Zerpo runs says: $OUT"
+grep -q 'not installed' <<<"$OUT" && zw_fail "install.cmd while Zerpo runs says it is not installed: $OUT"
+pass "install.cmd while Zerpo runs: status 1, nothing changed, \"$(grep -x 'The installed.*' <<<"$OUT")\""
+run "$stage" uninstall.cmd
+[ "$STATUS" = 1 ] || zw_fail "uninstall.cmd while Zerpo runs: status $STATUS: $OUT"
+[ "$(state)" = "$installed" ] || zw_fail "uninstall.cmd while Zerpo runs changed: $(diff <(echo "$installed") <(state))"
+grep -q '^Cannot remove ".*\\Zerpo.scr": ' <<<"$OUT" && grep -qx 'Nothing was changed.' <<<"$OUT" &&
+    grep -qx '何も変えていません。' <<<"$OUT" || zw_fail "uninstall.cmd while Zerpo runs says: $OUT"
+pass "uninstall.cmd while Zerpo runs: status 1, nothing changed, \"$(grep '^Cannot remove' <<<"$OUT")\""
+zw_running || zw_fail "the show ended during the scripts"
+xdotool key a
+zw_wait_exit 20
+run "$stage" uninstall.cmd
+[ "$STATUS" = 0 ] && [ ! -e "$folder" ] && [ "$(state)" = "$before" ] || zw_fail "uninstall.cmd after the show: status $STATUS: $OUT"
+pass "after the show uninstall.cmd removes Zerpo and gives back the choice"
 
 # The build for each kind of Windows prompt; with no screen saver before, none after.
 clear_value SCRNSAVE.EXE

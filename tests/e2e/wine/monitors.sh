@@ -4,6 +4,9 @@
 # black, navy from the catch on; movement over it counts as movement over the sky, a key typed
 # there ends the show, a click does nothing. Monitors added, moved and removed during the show get,
 # move and lose their covers. The catch waits a minute under a frozen wall clock, as catch.sh does.
+# Each show gets an X server and a Wine session of its own: after its server is killed, Wine can
+# leave an input-only window over the second monitor that swallows the pointer's movement. The
+# primary monitor never moves: Wine 8's server can crash when it does during the show.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/../dummy-xorg.sh"
 
@@ -11,14 +14,35 @@
 zw_env
 trap zw_cleanup EXIT
 
-dummy_xorg_start "$ZW_TMP/xorg" || zw_fail "Xorg with the dummy driver did not start (see $ZW_TMP/xorg/xorg.log)"
-ZW_XVFB=$DUMMY_XORG_PID  # ended by zw_cleanup
-dummy_xorg_monitors 1024x768+0+0 1024x768+1024+0 || zw_fail "xrandr could not set up two monitors"
-openbox >/dev/null 2>&1 &
-ZW_WM=$!
-sleep 0.5
-xsetroot -solid '#ff00ff'
-MONITORS=(1024x768+0+0 1024x768+1024+0)
+# session NAME: ends the last session (its saver, Wine's server, the window manager, the X
+# server), then starts Xorg with two monitors side by side, openbox and Wine's server, and waits
+# until Wine sees both monitors.
+session() {
+    [ -n "${ZW_SAVER_PID:-}" ] && kill "$ZW_SAVER_PID" 2>/dev/null
+    ZW_SAVER_PID=
+    "$ZW_WINESERVER" -k >/dev/null 2>&1  # also a session left on another display by another test
+    "$ZW_WINESERVER" -w >/dev/null 2>&1
+    [ -n "${ZW_WM:-}" ] && kill "$ZW_WM" 2>/dev/null
+    [ -n "${ZW_XVFB:-}" ] && kill "$ZW_XVFB" 2>/dev/null
+    wait 2>/dev/null
+    ZW_WM= ZW_XVFB=
+    dummy_xorg_start "$ZW_TMP/xorg-$1" || zw_fail "Xorg with the dummy driver did not start (see $ZW_TMP/xorg-$1/xorg.log)"
+    ZW_XVFB=$DUMMY_XORG_PID  # ended by zw_cleanup
+    dummy_xorg_monitors 1024x768+0+0 1024x768+1024+0 || zw_fail "xrandr could not set up two monitors"
+    openbox >/dev/null 2>&1 &
+    ZW_WM=$!
+    sleep 0.5
+    xsetroot -solid '#ff00ff'
+    MONITORS=(1024x768+0+0 1024x768+1024+0)
+    # The server and the session's processes start on the real clock, before any faketime.
+    "$ZW_WINESERVER" -p >/dev/null 2>&1
+    local until=$((SECONDS + 30))
+    until [ "$("$ZW_WINE" "$ZERPO_PROBE" monitors 2>/dev/null | grep -c '^monitor')" = 2 ]; do
+        [ $SECONDS -lt $until ] || zw_fail "Wine does not see two monitors: $("$ZW_WINE" "$ZERPO_PROBE" monitors)"
+        sleep 1
+    done
+    zw_log "session $1 on $DISPLAY"
+}
 
 # No monitor shows the desktop's colour in a screenshot.
 desktop_hidden() {
@@ -44,15 +68,8 @@ expect_covers() {
 active_is_scene() { [ "$(xwininfo -id "$(xdotool getactivewindow)" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} /Absolute upper-left X/ {x=$NF} END {print x, w, h}')" = "0 1024 768" ]; }
 
 # The catch needs the wall clock to stand still (see catch.sh); without it the rest still runs.
-# The prefix's server and the session's processes start first, on the real clock.
+session show
 ZW_WRAP=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00')
-"$ZW_WINESERVER" -k >/dev/null 2>&1  # a session left on another display would answer for this one
-"$ZW_WINESERVER" -p >/dev/null 2>&1
-until=$((SECONDS + 30))
-until [ "$("$ZW_WINE" "$ZERPO_PROBE" monitors 2>/dev/null | grep -c '^monitor')" = 2 ]; do
-    [ $SECONDS -lt $until ] || zw_fail "Wine does not see two monitors: $("$ZW_WINE" "$ZERPO_PROBE" monitors)"
-    sleep 1
-done
 clock=$(command -v faketime >/dev/null && "${ZW_WRAP[@]}" "$ZW_WINE" "$ZERPO_PROBE" clock 2>/dev/null | tr -d '\r')
 if [ "$clock" != "$(printf 'clock 2026-01-01 00:00:00.000\nclock 2026-01-01 00:00:00.000')" ]; then
     zw_log "faketime does not reach the program's clock: the catch is left out"
@@ -144,7 +161,9 @@ expect_covers
 zw_log "ok: a second movement over the cover ends the show, and the cover goes"
 
 # --- a key typed with the pointer over the cover ends the show
+session key
 ZW_WRAP=()
+xdotool mousemove 1500 300
 zw_start /s
 zw_wait_window TForm1
 expect_covers 1024,0,2048,768

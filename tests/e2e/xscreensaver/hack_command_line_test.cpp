@@ -35,11 +35,20 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
         {{}, "0x400008", Kind::Window, 0x400008},
         {{}, " 4194312 ", Kind::Window, 4194312},
         {{}, "", Kind::Entry, 0},
-        {{}, "0", Kind::Entry, 0},
-        {{}, "window", Kind::Entry, 0},
+        {{"--root"}, "", Kind::Root, 0},
+        {{"--root"}, "0x400008", Kind::Window, 0x400008},
+        {{"--window-id", "77"}, "abc", Kind::Window, 77},
+        // A host's window that is none is an error, not a reason to open something else.
+        {{}, "0", Kind::NotAWindowId, 0},
+        {{}, "window", Kind::NotAWindowId, 0},
+        {{}, "abc", Kind::NotAWindowId, 0},
+        {{}, "-1", Kind::NotAWindowId, 0},
+        {{}, "0xZZ", Kind::NotAWindowId, 0},
+        {{}, "99999999999", Kind::NotAWindowId, 0},
+        {{"--root"}, "abc", Kind::NotAWindowId, 0},
+        {{"-root"}, "0", Kind::NotAWindowId, 0},
         // Hack options, with one dash or two.
         {{"--root"}, nullptr, Kind::Root, 0},
-        {{"-root"}, "0x400008", Kind::Root, 0},
         {{"--window-id", "1234"}, nullptr, Kind::Window, 1234},
         {{"-window-id", "0x4D2"}, nullptr, Kind::Window, 1234},
         {{"--window-id=0X4d2"}, nullptr, Kind::Window, 1234},
@@ -49,6 +58,9 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
         {{"--window-id", "-5"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "0x100000000"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "12 3"}, nullptr, Kind::NotAWindowId, 0},
+        {{"--window-id", "+5"}, nullptr, Kind::NotAWindowId, 0},
+        {{"--window-id", "0x-5"}, nullptr, Kind::NotAWindowId, 0},
+        {{"--window-id", "0x"}, nullptr, Kind::NotAWindowId, 0},
         // Help, with one dash or two, unless an unknown option comes first.
         {{"--help"}, nullptr, Kind::Help, 0},
         {{"-help"}, "0x400008", Kind::Help, 0},
@@ -76,6 +88,10 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
 TEST(HackCommandLineTest, NamesTheTextThatIsNoWindowId) {
     EXPECT_EQ(ParseHackCommandLine({"-window-id", "12x"}, nullptr).text, "12x");
     EXPECT_EQ(ParseHackCommandLine({"--window-id="}, nullptr).text, "");
+    EXPECT_FALSE(ParseHackCommandLine({"--window-id", "12x"}, "0x400008").fromEnvironment);
+    const HackRequest host = ParseHackCommandLine({"--root"}, " 0xZZ");
+    EXPECT_EQ(host.text, " 0xZZ");
+    EXPECT_TRUE(host.fromEnvironment);
 }
 
 TEST(HackCommandLineTest, TakesTheScaleOutWhereverItStands) {
@@ -109,6 +125,20 @@ TEST(HackCommandLineTest, TakesTheScaleOutWhereverItStands) {
         }
         EXPECT_EQ(args, c.left);
     }
+    // A long line keeps its order and loses every scale option (quadratic erasing made 40,000
+    // of these take seconds).
+    std::vector<std::string> many;
+    for (int i = 0; i < 40000; ++i) {
+        many.insert(many.end(), {"--scale", "2", "w" + std::to_string(i)});
+    }
+    many.emplace_back("--scale=3");
+    const ScaleOption last = TakeScaleOption(many);
+    EXPECT_EQ(last.kind, SK::Given);
+    EXPECT_EQ(last.scale, 3);
+    ASSERT_EQ(many.size(), 40000u);
+    EXPECT_EQ(many.front(), "w0");
+    EXPECT_EQ(many.back(), "w39999");
+
     EXPECT_EQ(ParseScale(" 1.75 "), 1.75);
     EXPECT_FALSE(ParseScale(""));
     EXPECT_FALSE(ParseScale("nan"));

@@ -33,6 +33,20 @@ for entry in "${cases[@]}"; do
     [[ $(cat "$WORK/err") == "$expected" ]] || fail "$args: standard error was: $(cat "$WORK/err")"
     ok "$args: status 1, \"$expected\""
 done
+
+# A host's window that is none: the same error, whether the variable comes alone or with --root;
+# neither the settings dialog nor a show on the desktop opens in its place.
+for value in abc 0 -1 0xZZ 99999999999; do
+    for args in "" "--root"; do
+        status=0
+        # shellcheck disable=SC2086
+        XSCREENSAVER_WINDOW=$value timeout 10 "$WORK/zerpo" $args >"$WORK/out" 2>"$WORK/err" || status=$?
+        expected="zerpo: XSCREENSAVER_WINDOW='$value' is not a window id"
+        ((status == 1)) || fail "XSCREENSAVER_WINDOW=$value $args: exit status $status, expected 1"
+        [[ $(cat "$WORK/err") == "$expected" ]] || fail "XSCREENSAVER_WINDOW=$value $args: standard error was: $(cat "$WORK/err")"
+        ok "XSCREENSAVER_WINDOW=$value ${args:-(no arguments)}: status 1, \"$expected\""
+    done
+done
 [[ -z $(xwininfo -root -children | grep -F '"ZerpoSCR"') ]] || fail "a scene window opened"
 
 # A window id that names no window: the scene's window cannot be made; the error goes to

@@ -160,6 +160,7 @@ void CoverWindows::Update() {
                 SDL_SetWindowPosition(c.window, area.Left, area.Top);
                 SDL_SetWindowSize(c.window, area.Width(), area.Height());
                 c.area = area;
+                c.shownAt = SDL_GetTicks64();
                 appeared = true;
             }
             next.push_back(c);
@@ -182,6 +183,7 @@ void CoverWindows::Update() {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     resting_ = TPoint{x, y};
+    scene_.Motions().Appeared(SDL_GetTicks64());
     if (Display* display = x11::Connection(); display != nullptr && !WindowManagerRunning(display)) {
         SDL_SetWindowInputFocus(scene_.SdlWindow());
     }
@@ -194,6 +196,7 @@ bool CoverWindows::Make(Cover& cover, const TRect& area) {
     if (cover.window == nullptr) return false;
     cover.id = SDL_GetWindowID(cover.window);
     cover.area = area;
+    cover.shownAt = SDL_GetTicks64();
     Display* display = nullptr;
     Window xid = None;
     if (X11WindowOf(cover.window, display, xid)) {
@@ -221,6 +224,7 @@ void CoverWindows::Fill(Cover& cover) {
 bool CoverWindows::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_DISPLAYEVENT:
+        scene_.Motions().ScreensChanged(SDL_GetTicks64());
         Update();
         return true;
     case SDL_MOUSEMOTION: {
@@ -232,6 +236,8 @@ bool CoverWindows::Handle(const SDL_Event& event) {
         const TPoint at{c->area.Left + event.motion.x, c->area.Top + event.motion.y};
         if (resting_ && resting_->X == at.X && resting_->Y == at.Y) return true;
         resting_.reset();
+        // The server moves the pointer off a monitor that went: not the user.
+        if (!scene_.Motions().Accept(at, SDL_GetTicks64())) return true;
         // The open sky around the scene, in the scene's client coordinates.
         int sceneX = 0, sceneY = 0;
         SDL_GetWindowPosition(scene_.SdlWindow(), &sceneX, &sceneY);
@@ -255,8 +261,16 @@ bool CoverWindows::Handle(const SDL_Event& event) {
         return Find(event.button.windowID) != nullptr;  // presses on the sky do nothing
     case SDL_MOUSEWHEEL:
         return Find(event.wheel.windowID) != nullptr;
-    case SDL_WINDOWEVENT:
-        return Find(event.window.windowID) != nullptr;
+    case SDL_WINDOWEVENT: {
+        const Cover* c = Find(event.window.windowID);
+        // A cover that has just appeared under the pointer: what XWayland reports next is where
+        // the pointer stood (at a stale place first), not the user moving it.
+        const Uint64 now = SDL_GetTicks64();
+        if (c != nullptr && event.window.event == SDL_WINDOWEVENT_ENTER && now - c->shownAt <= MotionFilter::kLongestMs) {
+            scene_.Motions().Appeared(now);
+        }
+        return c != nullptr;
+    }
     default:
         return false;
     }
@@ -277,7 +291,10 @@ void CoverWindows::Poll() {
             obscured_ = true;
         }
     }
-    if (changed) Update();
+    if (changed) {
+        scene_.Motions().ScreensChanged(SDL_GetTicks64());
+        Update();
+    }
     const Uint64 now = SDL_GetTicks64();
     if (obscured_ && now - lastRaise_ >= kRaiseIntervalMs) {
         obscured_ = false;

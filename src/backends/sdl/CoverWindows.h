@@ -37,6 +37,7 @@ private:
         Uint32 id = 0;
         unsigned long xid = 0;  // its X window
         TRect area;
+        Uint64 shownAt = 0;  // made or moved (SDL ticks)
     };
 
     Cover* Find(Uint32 id);

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "forms/FrameBuffer.h"
 #include "forms/Exceptions.h"
+#include "forms/MotionFilter.h"
 
 namespace zerpo {
 
@@ -60,6 +61,9 @@ public:
     // The pointer shape the form asks for, as last seen.
     TCursor Cursor() const { return scene_.Cursor; }
 
+    // Which motions are the user's, for the scene and the covers alike (screen coordinates).
+    MotionFilter& Motions() { return motions_; }
+
 private:
     template <typename Call>
     void Guard(Call call);
@@ -86,8 +90,7 @@ private:
     bool visible_ = false;
     bool wholeFrame_ = true;
     bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
-    bool skipEnterMotion_ = false;
-    Uint32 enterTime_ = 0;  // the next present copies the whole frame
+    MotionFilter motions_;
     int surfaceWidth_ = -1, surfaceHeight_ = -1;
     Timer timer1_, timer2_;
     FrameStore converted_;  // only for surfaces of another pixel layout than the scene's

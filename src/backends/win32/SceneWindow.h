@@ -8,6 +8,7 @@
 
 #include "Unit1.h"
 #include "Win32Common.h"
+#include "forms/MotionFilter.h"
 
 namespace zerpo::win32 {
 
@@ -33,6 +34,9 @@ public:
     // After every call into the form (the covers' calls too): a close request, new timer
     // settings, the pointer shape and the changed parts of the frame take effect.
     void AfterFormCall();
+
+    // Which motions are the user's, for the scene and the covers alike (screen coordinates).
+    MotionFilter& Motions() { return motions_; }
 
 private:
     template <class T>
@@ -64,6 +68,7 @@ private:
     std::uint32_t timer1Generation_ = 0, timer2Generation_ = 0;
     bool timer1Running_ = false, timer2Running_ = false;
     TCursor cursor_ = crDefault;
+    MotionFilter motions_;
 
     // The one frame buffer: a top-down 32-bit DIB section that the scene composes into and the
     // window is painted from.

@@ -64,9 +64,11 @@ EMSCRIPTEN_KEEPALIVE void zerpo_pointer(int kind, int x, int y, int button, int 
 }
 
 EMSCRIPTEN_KEEPALIVE double zerpo_run_timers(double nowMs) { return platform.RunTimers(nowMs); }
-EMSCRIPTEN_KEEPALIVE void zerpo_timer1() { platform.RunTimer1(); }
-EMSCRIPTEN_KEEPALIVE void zerpo_timer2() { platform.RunTimer2(); }
-EMSCRIPTEN_KEEPALIVE unsigned zerpo_ticks() { return platform.Ticks(); }
+// A test's drive: the handler of the scene's index-th timer at once (0 the tick, 1 the dash chooser).
+EMSCRIPTEN_KEEPALIVE void zerpo_fire_timer(int index) {
+    if (index >= 0) platform.FireTimer(static_cast<std::size_t>(index));
+}
+EMSCRIPTEN_KEEPALIVE double zerpo_ticks() { return static_cast<double>(platform.Ticks()); }
 
 // What the page shows after each call: whether the show asked to end, the pointer, the colour.
 EMSCRIPTEN_KEEPALIVE int zerpo_closed() { return platform.Scene() == nullptr || platform.Scene()->CloseRequested(); }
@@ -75,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE int zerpo_cursor_hidden() {
 }
 EMSCRIPTEN_KEEPALIVE unsigned zerpo_color() { return platform.Scene() ? platform.Scene()->Color() : 0; }
 
-// Composes and returns the number of rectangles to put; each is four int32 (x, y, width, height)
+// Composes and returns the number of rectangles to put; each is four int32 (left, top, right, bottom)
 // from zerpo_rects(). The frame's pixels are at zerpo_frame(), zerpo_frame_width() x
 // zerpo_frame_height(), bytes R, G, B, 255.
 EMSCRIPTEN_KEEPALIVE int zerpo_present(int whole) {

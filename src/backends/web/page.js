@@ -189,12 +189,12 @@
         runTimers();
       },
       tick(n = 1) {
-        for (let i = 0; i < n && running; ++i) _zerpo_timer1();
+        for (let i = 0; i < n && running; ++i) _zerpo_fire_timer(0);
         settle();
         return _zerpo_ticks();
       },
       timer2() {
-        _zerpo_timer2();
+        _zerpo_fire_timer(1);
         settle();
       },
       setClock(ms) { _zerpo_fix_clock(ms); },

@@ -208,7 +208,7 @@ void CoverWindows::Moved(HWND cover, LPARAM lParam) {
     if (!scene_.Motions().Accept(screen, GetTickCount64())) return;
     // The open sky around the scene, in the scene's client coordinates.
     ScreenToClient(scene_.Handle(), &p);
-    Guarded(onError_, [&] { Form().DispatchSkyMouseMove(p.x, p.y, ShiftStateNow()); });
+    GuardedCall(onError_, [&] { Form().DispatchSkyMouseMove(p.x, p.y, ShiftStateNow()); });
     scene_.AfterFormCall();
 }
 

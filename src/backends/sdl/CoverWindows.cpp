@@ -127,6 +127,7 @@ TRect CoverWindows::SceneArea() {
 
 void CoverWindows::Update() {
     if (!set_.Update(Monitors(), SceneArea())) return;
+    scene_.Motions().Appeared(SDL_GetTicks64());
     // A new window has the root's pointer shape until SDL sets its own on every window again.
     SDL_SetCursor(nullptr);
     if (Display* display = x11::Connection(); display != nullptr && !x11::WindowManagerRunning(display)) {
@@ -151,6 +152,7 @@ CoverHandle CoverWindows::Create(const TRect& area, TColor color) {
         }
     }
     SDL_ShowWindow(window);
+    shownAt_[SDL_GetWindowID(window)] = SDL_GetTicks64();
     return SDL_GetWindowID(window);
 }
 
@@ -158,6 +160,7 @@ void CoverWindows::Place(CoverHandle cover, const TRect& area) {
     if (SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(cover))) {
         SDL_SetWindowPosition(window, area.Left, area.Top);
         SDL_SetWindowSize(window, area.Width(), area.Height());
+        shownAt_[static_cast<Uint32>(cover)] = SDL_GetTicks64();
     }
 }
 
@@ -170,7 +173,10 @@ void CoverWindows::Fill(CoverHandle cover, TColor color) {
     XFlush(display);
 }
 
-void CoverWindows::Destroy(CoverHandle cover) { SDL_DestroyWindow(SDL_GetWindowFromID(static_cast<Uint32>(cover))); }
+void CoverWindows::Destroy(CoverHandle cover) {
+    shownAt_.erase(static_cast<Uint32>(cover));
+    SDL_DestroyWindow(SDL_GetWindowFromID(static_cast<Uint32>(cover)));
+}
 
 std::optional<TPoint> CoverWindows::PointerPosition() {
     int x = 0, y = 0;
@@ -181,9 +187,18 @@ std::optional<TPoint> CoverWindows::PointerPosition() {
 bool CoverWindows::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_DISPLAYEVENT:
+        scene_.Motions().ScreensChanged(SDL_GetTicks64());
         Update();
         return true;
     case SDL_MOUSEMOTION:
+        if (set_.IsCover(event.motion.windowID)) {
+            // The server moves the pointer off a monitor that went: not the user.
+            int left = 0, top = 0;
+            SDL_GetWindowPosition(SDL_GetWindowFromID(event.motion.windowID), &left, &top);
+            if (!scene_.Motions().Accept(TPoint{left + event.motion.x, top + event.motion.y}, SDL_GetTicks64())) {
+                return true;
+            }
+        }
         if (set_.MovedOver(event.motion.windowID, TPoint{event.motion.x, event.motion.y},
                            ShiftStateOf(SDL_GetModState(), event.motion.state))) {
             return true;
@@ -211,6 +226,13 @@ bool CoverWindows::Handle(const SDL_Event& event) {
             }
             return false;
         }
+        if (event.window.event == SDL_WINDOWEVENT_ENTER) {
+            // A cover that has just appeared under the pointer: what XWayland reports next is
+            // where the pointer stood (at a stale place first), not the user moving it.
+            const auto shown = shownAt_.find(event.window.windowID);
+            const Uint64 now = SDL_GetTicks64();
+            if (shown != shownAt_.end() && now - shown->second <= MotionFilter::kLongestMs) scene_.Motions().Appeared(now);
+        }
         return set_.IsCover(event.window.windowID);
     default:
         return false;
@@ -232,7 +254,10 @@ void CoverWindows::Poll() {
             obscured_ = true;
         }
     }
-    if (changed) Update();
+    if (changed) {
+        scene_.Motions().ScreensChanged(SDL_GetTicks64());
+        Update();
+    }
     const Uint64 now = SDL_GetTicks64();
     if (obscured_ && now - lastRaise_ >= kRaiseIntervalMs) {
         obscured_ = false;

@@ -2,6 +2,8 @@
 // the events that concern them (their movement, the monitors changing, the scene moved by the
 // window manager) turned into calls on the set.
 #pragma once
+#include <map>
+
 #include <SDL.h>
 
 #include "SceneWindow.h"
@@ -47,6 +49,7 @@ private:
     int randrEventBase_ = 0;
     bool obscured_ = false;  // another window lies over a cover: raise the covers
     Uint64 lastRaise_ = 0;
+    std::map<Uint32, Uint64> shownAt_;  // each cover's SDL window id: when it was made or moved
     CoverSet set_;  // last, so destroyed first: its covers go while the rest is still there
 };
 

@@ -218,6 +218,7 @@ void SceneWindow::ShowMaximized() {
     SDL_SetWindowSize(window_, screen.w, screen.h);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     appearing_ = true;
+    motions_.Appeared(SDL_GetTicks64());
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     visible_ = true;
@@ -270,7 +271,6 @@ void SceneWindow::Activate() {
 }
 
 void SceneWindow::Handle(const SDL_Event& event) {
-    if (event.type != SDL_WINDOWEVENT && event.type != SDL_MOUSEMOTION) skipEnterMotion_ = false;
     switch (event.type) {
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -282,12 +282,11 @@ void SceneWindow::Handle(const SDL_Event& event) {
             wholeFrame_ = true;
             break;
         case SDL_WINDOWEVENT_ENTER:
-            // When the window appears under a resting pointer, SDL reports the pointer's place as
-            // a movement. The pointer has not moved: that is no movement of the user's.
+            // When the window appears under a resting pointer, the server reports the pointer's
+            // place as movements (XWayland a stale place first): none of them is the user's.
             if (appearing_) {
                 appearing_ = false;
-                skipEnterMotion_ = true;
-                enterTime_ = event.window.timestamp;
+                motions_.Appeared(SDL_GetTicks64());
             }
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -303,16 +302,15 @@ void SceneWindow::Handle(const SDL_Event& event) {
                                    ShiftStateOf(event.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr)));
         });
         break;
-    case SDL_MOUSEMOTION:
-        if (skipEnterMotion_ && event.motion.timestamp - enterTime_ <= 2) {
-            skipEnterMotion_ = false;
-            break;
-        }
-        skipEnterMotion_ = false;
+    case SDL_MOUSEMOTION: {
+        int left = 0, top = 0;
+        if (TopLevel()) SDL_GetWindowPosition(window_, &left, &top);
+        if (!motions_.Accept(TPoint{left + event.motion.x, top + event.motion.y}, SDL_GetTicks64())) break;
         GuardedCall(onError_, [&] {
             scene_.DispatchMouseMove(event.motion.x, event.motion.y, ShiftStateOf(SDL_GetModState(), event.motion.state));
         });
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool known = false;

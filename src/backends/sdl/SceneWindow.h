@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "forms/FrameBuffer.h"
 #include "forms/Exceptions.h"
+#include "forms/MotionFilter.h"
 #include "forms/HandlerGuard.h"
 #include "forms/TimerSchedule.h"
 
@@ -59,6 +60,9 @@ public:
     // A child that follows its parent takes the parent's latest size.
     void FollowParent();
 
+    // Which motions are the user's, for the scene and the covers alike (screen coordinates).
+    MotionFilter& Motions() { return motions_; }
+
 private:
     void ReportSize();
     // Reads what our own connection heard about our child and its parent.
@@ -77,8 +81,7 @@ private:
     bool visible_ = false;
     bool wholeFrame_ = true;
     bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
-    bool skipEnterMotion_ = false;
-    Uint32 enterTime_ = 0;  // the next present copies the whole frame
+    MotionFilter motions_;
     int surfaceWidth_ = -1, surfaceHeight_ = -1;
     TimerSchedule timers_;
     FrameStore converted_;  // only for surfaces of another pixel layout than the scene's

@@ -210,6 +210,8 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
             continue;
         }
         do {
+            // A change of the monitors moves the pointer: hear of the change before the motion.
+            if (event.type == SDL_MOUSEMOTION && covers_) covers_->Poll();
             if (event.type == SDL_QUIT) {
                 sessionEnded_ = true;  // logging off or a termination signal
             } else if (covers_ && covers_->Handle(event)) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HackCommandLine.h"
@@ -14,6 +15,7 @@
 #include "backends/wayland/WaylandPlatform.h"
 #include "forms/CommandLine.h"
 #include "X11Support.h"  // last: Xlib macros
+#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -30,6 +32,35 @@ std::string ExecutablePath(const char* argv0) {
 bool IsShowMode(const std::vector<std::string>& args) {
     const char mode = zerpo::ModeLetter(args);
     return mode != 'C' && mode != 'A' && mode != 'P' && mode != 'L';
+}
+
+// XWayland announces itself with its XWAYLAND extension (from 23.1 on); earlier ones only name
+// their RandR outputs XWAYLAND0, XWAYLAND1, ...
+bool IsXWayland(Display* display) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
+    if (!XRRQueryExtension(display, &event, &error)) return false;
+    bool found = false;
+    if (XRRScreenResources* screen = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display))) {
+        for (int i = 0; i < screen->noutput && !found; ++i) {
+            if (XRROutputInfo* output = XRRGetOutputInfo(display, screen, screen->outputs[i])) {
+                found = std::string_view(output->name, static_cast<std::size_t>(output->nameLen)).starts_with("XWAYLAND");
+                XRRFreeOutputInfo(output);
+            }
+        }
+        XRRFreeScreenResources(screen);
+    }
+    return found;
+}
+
+// A Wayland session's X server (XWayland, or any X server where the environment names a Wayland
+// session) shows no desktop: its root window lies under the compositor's outputs, and a scene
+// drawn there would take every input and never end.
+bool DesktopOfWaylandSession(Display* display) {
+    if (IsXWayland(display)) return true;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (session != nullptr && std::string(session) == "wayland") || (wayland != nullptr && *wayland != '\0');
 }
 
 }  // namespace
@@ -77,6 +108,13 @@ int main(int argc, char** argv) {
         Display* display = zerpo::x11::Connection();
         if (display == nullptr) {
             std::fprintf(stderr, "%s: cannot open the X display\n", program.c_str());
+            return 1;
+        }
+        if (DesktopOfWaylandSession(display)) {
+            std::fprintf(stderr,
+                         "%s: --root cannot draw on the desktop of a Wayland session; "
+                         "run the show with /s, or give a window with --window-id\n",
+                         program.c_str());
             return 1;
         }
         window = static_cast<std::uint32_t>(zerpo::x11::DesktopWindow(display));

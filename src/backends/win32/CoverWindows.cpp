@@ -132,6 +132,7 @@ LRESULT CoverWindows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
     switch (msg) {
     case WM_DISPLAYCHANGE:
+        scene_.Motions().ScreensChanged(GetTickCount64());
         Update();
         return 0;
     case WM_TIMER:
@@ -147,6 +148,8 @@ LRESULT CoverWindows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CoverWindows::Update() {
     std::vector<TRect> monitors;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    if (!monitors_.empty() && monitors != monitors_) scene_.Motions().ScreensChanged(GetTickCount64());
+    monitors_ = monitors;
     RECT r{};
     GetWindowRect(scene_.Handle(), &r);
     const std::vector<TRect> wanted = CoverAreas(monitors, TRect{r.left, r.top, r.right, r.bottom});
@@ -200,6 +203,9 @@ void CoverWindows::Moved(HWND cover, LPARAM lParam) {
     ClientToScreen(cover, &p);
     if (resting_ && resting_->x == p.x && resting_->y == p.y) return;
     resting_.reset();
+    // The system moves the pointer off a monitor that went: not the user.
+    const TPoint screen{static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
+    if (!scene_.Motions().Accept(screen, GetTickCount64())) return;
     // The open sky around the scene, in the scene's client coordinates.
     ScreenToClient(scene_.Handle(), &p);
     GuardedCall(onError_, [&] { Form().DispatchSkyMouseMove(p.x, p.y, ShiftStateNow()); });

@@ -79,6 +79,7 @@ private:
     // Where the pointer rested when a cover last appeared or moved: the system tells a window
     // that comes under a resting pointer of it as a movement, and that is none of the user's.
     std::optional<POINT> resting_;
+    std::vector<TRect> monitors_;  // as last looked at: a change moves the pointer
 };
 
 }  // namespace zerpo::win32

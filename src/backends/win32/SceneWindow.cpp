@@ -179,10 +179,16 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCHAR:
         if (child_) break;
         return 0;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
+        // The system moves the pointer off a monitor that went: not the user.
+        POINT at{XOf(lParam), YOf(lParam)};
+        ClientToScreen(hwnd, &at);
+        const TPoint screen{static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)};
+        if (!motions_.Accept(screen, GetTickCount64())) return 0;
         GuardedCall(onError_, [&] { form_.DispatchMouseMove(XOf(lParam), YOf(lParam), ShiftStateNow()); });
         AfterFormCall();
         return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {

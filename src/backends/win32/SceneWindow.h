@@ -9,6 +9,7 @@
 
 #include "Unit1.h"
 #include "Win32Common.h"
+#include "forms/MotionFilter.h"
 
 namespace zerpo::win32 {
 
@@ -34,6 +35,9 @@ public:
     // After every call into the form (the covers' calls too): a close request, new timer
     // settings, the pointer shape and the changed parts of the frame take effect.
     void AfterFormCall();
+
+    // Which motions are the user's, for the scene and the covers alike (screen coordinates).
+    MotionFilter& Motions() { return motions_; }
 
 private:
     template <class T>
@@ -70,6 +74,7 @@ private:
     };
     std::vector<MessageTimer> timers_;  // as last set, one per timer of the form
     TCursor cursor_ = crDefault;
+    MotionFilter motions_;
 
     // The one frame buffer: a top-down 32-bit DIB section that the scene composes into and the
     // window is painted from.

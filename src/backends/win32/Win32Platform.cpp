@@ -124,6 +124,9 @@ void Win32Platform::RunLoop(SettingsDialog* dialog) {
         if (got == 0 || got == -1) break;  // the quit request, or a loop that cannot go on
         if (dialog != nullptr && dialog->PreTranslate(msg)) continue;
         TranslateMessage(&msg);
+        // A change of the monitors moves the pointer, and its news may come after the motion:
+        // the monitors are looked at before each motion is handled.
+        if (covers_ && msg.message == WM_MOUSEMOVE) covers_->Update();
         DispatchMessageW(&msg);
         if (covers_) covers_->AfterMessage(msg);
     }

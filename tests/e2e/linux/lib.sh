@@ -26,7 +26,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The program writes each dialog's texts here (X cannot read a label back).
 export ZERPO_DIALOG_LOG=$WORK/dialogs.log
 export LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 BACKGROUND=()
 

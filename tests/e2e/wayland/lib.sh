@@ -79,6 +79,7 @@ cleanup() {
     exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -122,7 +123,9 @@ as_user() {
 }
 as_user_bg() {
     user_command "$@"
-    "${USER_COMMAND[@]}" &
+    # <&0: a command put in the background reads /dev/null unless told otherwise, and the caller's
+    # redirection of standard input is outside this function.
+    "${USER_COMMAND[@]}" <&0 &
     BG_PID=$!
     BACKGROUND+=("$BG_PID")
 }
@@ -134,7 +137,7 @@ x_only() { as_user env -u WAYLAND_DISPLAY "$@"; }
 swaymsg_() { as_user swaymsg "$@"; }
 
 # start_sway [WxH [SCALE]]: sway with one output, HEADLESS-1 at 0,0 (default 1280x720 at scale 1),
-# XWayland on; sets X_DISPLAY and SWAYSOCK. The runtime folder is the test's own, so the socket
+# XWayland on, and the lines of SWAY_CONFIG_EXTRA; sets X_DISPLAY and SWAYSOCK. The runtime folder is the test's own, so the socket
 # names (wayland-1, sway-ipc.*) never meet another test's.
 start_sway() {
     local mode=${1:-1280x720} scale=${2:-1}
@@ -142,6 +145,7 @@ start_sway() {
 output HEADLESS-1 mode $mode position 0 0 scale $scale
 xwayland enable
 exec echo \$DISPLAY > $WORK/user/x-display
+${SWAY_CONFIG_EXTRA:-}
 EOF
     chmod 644 "$WORK/sway.config"
     as_user_bg WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
@@ -201,7 +205,7 @@ start_zerpo_at_midnight() {
 has_child() { [[ -n $(cat "/proc/$1/task/$1/children" 2>/dev/null) ]]; }
 
 # Alive and not yet a zombie.
-running() { [[ -r /proc/$1/stat ]] && [[ $(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1) != Z ]]; }
+running() { [[ -r /proc/$1/stat ]] && [[ $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) != Z ]]; }
 not_running() { ! running "$1"; }
 
 # expect_exit STATUS [SECONDS]: the program ends within SECONDS with STATUS.
@@ -256,9 +260,11 @@ key() {
 pointer_start() {
     [[ -n ${POINTER_IN:-} ]] && return 0
     mkfifo "$WORK/pointer.in" "$WORK/pointer.out"
+    # Opened both ways first: opening one way only would wait for the other side, and the
+    # redirections below are made in this shell.
+    exec {POINTER_IN}<>"$WORK/pointer.in"
+    exec {POINTER_OUT}<>"$WORK/pointer.out"
     as_user_bg "$WLPOINTER" - <"$WORK/pointer.in" >"$WORK/pointer.out" 2>"$WORK/pointer.err"
-    exec {POINTER_IN}>"$WORK/pointer.in"
-    exec {POINTER_OUT}<"$WORK/pointer.out"
 }
 # pointer COMMAND...: move X Y, click [X Y], press, release, layout (see wlpointer.cpp); prints
 # the answer of those that have one.

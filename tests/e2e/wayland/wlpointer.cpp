@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wlpointer: the compositor offers no xdg-output\n");
         return 1;
     }
-    client.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(client.manager, client.seat);
+    client.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(client.manager, nullptr);
     if (wl_display_roundtrip(client.display) < 0) {
         std::fprintf(stderr, "wlpointer: the compositor refused a virtual pointer\n");
         return 1;
@@ -296,6 +296,8 @@ int main(int argc, char** argv) {
             output.clear();
         }
     }
+    // sway 1.7 can crash when a virtual pointer goes right after its first events: let it settle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     zwlr_virtual_pointer_v1_destroy(client.pointer);
     wl_display_roundtrip(client.display);
     wl_display_disconnect(client.display);

@@ -1,0 +1,44 @@
+// Tells the pointer movements the user made from those the window system reports on its own: a
+// window that appears under the pointer is told where the pointer is (under XWayland first at a
+// stale place, then, some tens of milliseconds later, at the real one), and a change of the
+// monitors moves the pointer (off a monitor that went, or along with the layout). Neither is the
+// user moving the pointer, and neither may end the show.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "Geometry.h"
+
+namespace zerpo {
+
+class MotionFilter {
+public:
+    // After one of the events below, motions are the system's while they come in a burst: each
+    // within kQuietMs of the last, and all within kLongestMs of the event (a user who keeps moving
+    // is heard again after that).
+    // XWayland's second report came 3 to 55 ms after the first on a quiet machine and near 300 ms
+    // on a loaded one.
+    static constexpr std::uint64_t kQuietMs = 500;
+    static constexpr std::uint64_t kLongestMs = 1500;
+
+    // A window of the show appeared (or moved) under the pointer at `nowMs`, the pointer standing
+    // at `pointer` when the backend knows where.
+    void Appeared(std::uint64_t nowMs, std::optional<TPoint> pointer = std::nullopt);
+    // The monitors came, went or moved at `nowMs`.
+    void ScreensChanged(std::uint64_t nowMs);
+
+    // A motion to `at` (screen coordinates, or any one frame the backend keeps to) at `nowMs`,
+    // times on one clock that never goes back: true when the user moved the pointer. The place
+    // of the system's motions is where the pointer rests, and a motion to that place later is
+    // none either (X tells windows entered under a resting pointer of it).
+    bool Accept(TPoint at, std::uint64_t nowMs);
+
+private:
+    void Settle(std::uint64_t nowMs);
+
+    std::optional<std::uint64_t> settleStart_;  // a burst of the system's motions may be coming
+    std::uint64_t lastSeen_ = 0;
+    std::optional<TPoint> resting_;
+};
+
+}  // namespace zerpo

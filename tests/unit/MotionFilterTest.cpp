@@ -1,0 +1,75 @@
+// Which pointer motions count as the user's: the bursts that come with a window appearing and with
+// a change of the monitors do not; what follows them does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/MotionFilter.h"
+
+namespace zerpo {
+namespace {
+
+// One step of a story: an event at a time, and for a motion whether it counts.
+struct Step {
+    enum Kind { Appeared, AppearedAt, ScreensChanged, Motion } kind;
+    std::uint64_t t;
+    std::int32_t x = 0, y = 0;
+    bool counts = false;
+};
+
+struct Story {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void Play(const Story& story) {
+    MotionFilter filter;
+    for (std::size_t i = 0; i < story.steps.size(); ++i) {
+        const Step& s = story.steps[i];
+        switch (s.kind) {
+        case Step::Appeared: filter.Appeared(s.t); break;
+        case Step::AppearedAt: filter.Appeared(s.t, TPoint{s.x, s.y}); break;
+        case Step::ScreensChanged: filter.ScreensChanged(s.t); break;
+        case Step::Motion:
+            EXPECT_EQ(filter.Accept(TPoint{s.x, s.y}, s.t), s.counts)
+                << story.name << ", step " << i << ": motion to " << s.x << "," << s.y << " at " << s.t;
+            break;
+        }
+    }
+}
+
+constexpr auto A = Step::Appeared;
+constexpr auto AAt = Step::AppearedAt;
+constexpr auto S = Step::ScreensChanged;
+constexpr auto M = Step::Motion;
+
+TEST(MotionFilterTest, Stories) {
+    constexpr std::uint64_t Q = MotionFilter::kQuietMs, L = MotionFilter::kLongestMs;
+    const Story stories[] = {
+        {"nothing appeared: every motion counts", {{M, 10, 5, 5, true}, {M, 20, 6, 5, true}}},
+        {"the stale place, then the real one 55 ms later, then the user",
+         {{A, 1000}, {M, 1001, 100, 100, false}, {M, 1056, 640, 360, false}, {M, 3000, 641, 360, true},
+          {M, 3010, 645, 362, true}}},
+        {"a burst spaced just under the quiet time",
+         {{A, 0}, {M, Q - 10, 1, 1}, {M, 2 * Q - 20, 2, 2}, {M, 3 * Q - 30, 3, 3}, {M, 4 * Q, 9, 9, true}}},
+        {"after a quiet gap the next motion is the user's", {{A, 0}, {M, 3, 7, 7}, {M, Q + 4, 8, 8, true}}},
+        {"a user who keeps moving is heard after the longest burst",
+         {{A, 0}, {M, L / 3, 1, 0}, {M, 2 * L / 3, 2, 0}, {M, L, 3, 0}, {M, L + 1, 4, 0, true}}},
+        {"the place of the burst is no movement later, another place is",
+         {{A, 0}, {M, 10, 50, 60}, {M, 5000, 50, 60, false}, {M, 5001, 51, 60, true}, {M, 5002, 50, 60, true}}},
+        {"a pointer place the backend knew",
+         {{AAt, 0, 20, 30}, {M, 5000, 20, 30, false}, {M, 5001, 20, 31, true}}},
+        {"the monitor under the pointer went: the move onto a cover is none",
+         {{M, 0, 10, 10, true}, {S, 60000}, {M, 60030, 1279, 10, false}, {M, 65000, 1279, 10, false},
+          {M, 65001, 1270, 10, true}}},
+        {"a burst of changes keeps the pointer's moves the system's",
+         {{S, 0}, {M, 100, 1, 1}, {S, L - 100}, {M, L + 50, 2, 2}, {M, L + 50 + Q + 1, 3, 3, true}}},
+        {"a motion stamped a little before the event belongs to the burst",
+         {{S, 500}, {M, 498, 4, 4, false}, {M, 500 + Q + 1, 5, 5, true}}},
+    };
+    for (const Story& story : stories) Play(story);
+}
+
+}  // namespace
+}  // namespace zerpo

@@ -82,7 +82,8 @@ TEST(PngDecodeTest, ReadsWhatRsvgWrites) {
 
 // The header's fields sit at fixed places: the signature (8 bytes), IHDR's length and type, then
 // width and height (4 bytes each), bit depth, colour type, compression, filter and interlace.
-constexpr std::size_t kWidth = 16, kHeight = 20, kDepth = 24, kColourType = 25, kCompression = 26;
+constexpr std::size_t kWidth = 16, kHeight = 20, kDepth = 24, kColourType = 25, kCompression = 26,
+                      kFirstChunkAfterHeader = 33;
 
 Bytes With(Bytes file, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
     for (const std::uint8_t b : bytes) file.at(at++) = b;
@@ -109,6 +110,7 @@ TEST(PngDecodeTest, DamagedFilesAreRefused) {
         {"bit depth 7", With(good, kDepth, {7})},
         {"colour type 5", With(good, kColourType, {5})},
         {"compression method 1", With(good, kCompression, {1})},
+        {"a chunk length past the end", With(good, kFirstChunkAfterHeader, {0x40, 0, 0, 0})},
         {"scrambled image data", scrambled},
     };
     for (const auto& c : cases) EXPECT_THROW(DecodePng(c.file), EInvalidPicture) << c.what;

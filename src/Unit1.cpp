@@ -27,8 +27,12 @@ TForm1::TForm1(SceneEnvironment environment)
     Caption = "ZerpoSCR";
     BorderStyle = TBorderStyle::bsNone;
     SetColor(clBlack);
-    Timer1.SetInterval(20);
-    Timer2.SetInterval(180000);
+    Timer1.SetInterval(kTickIntervalMs);
+    Timer2.SetInterval(kDashChooserLoadedMs);
+    Timer1.OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+    Timer2.OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
+    RegisterTimer(Timer1);
+    RegisterTimer(Timer2);
     // The description's order is the stacking order, back to front.
     SpriteLayer& layer = Sprites();
     ImgFish3 = AddSprite(layer, "ImgFish3", 48, 120, TAnchors::LeftTop, true);
@@ -71,8 +75,8 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     CloudSpeed3 = 1;
     CloudSpeed4 = 1;
     CloudSpeed5 = 2;
-    DashState = 0;
-    Timer2.SetInterval(60000);
+    DashState = kNoDash;
+    Timer2.SetInterval(kDashChooserIntervalMs);
     Fish4Caught = false;
     ImgFish3->SetLeft(WrapNeg(ImgFish3->Width()));
     ImgFish4->SetLeft(WrapNeg(ImgFish4->Width()));
@@ -129,7 +133,7 @@ void TForm1::SwimmerStep(TImage& fish, std::int32_t& baseTop, double& phase, std
 }
 
 void TForm1::Dash4Step() {
-    if (DashState != 4) return;
+    if (DashState != kDashFish4) return;
     if (!Fish4Caught) {
         Cursor = crDefault;
         MoveCloses = false;
@@ -138,17 +142,17 @@ void TForm1::Dash4Step() {
     if (ImgFish4->Left() > Width()) {
         Cursor = crNone;
         MoveCloses = true;
-        DashState = 0;
+        DashState = kNoDash;
         ImgFish4->SetLeft(WrapNeg(ImgFish4->Width()));
         ImgFish4->SetTop(RandomBelow(WrapSub(Height(), ImgFish4->Height())));
     }
 }
 
 void TForm1::Dash5Step() {
-    if (DashState != 5 || !Fish4Caught) return;
+    if (DashState != kDashFish5 || !Fish4Caught) return;
     ImgFish5->SetLeft(WrapSub(ImgFish5->Left(), kDashStep));
     if (ImgFish5->Left() < WrapNeg(ImgFish5->Width())) {
-        DashState = 0;
+        DashState = kNoDash;
         ImgFish5->SetLeft(Width());
         ImgFish5->SetTop(RandomBelow(WrapSub(Height(), ImgFish5->Height())));
     }
@@ -164,7 +168,7 @@ void TForm1::CloudReentry(TImage& cloud, std::int32_t& speed, std::int32_t speed
 void TForm1::Timer2Timer(TObject* /*Sender*/) {
     ReseedFromClock(environment_.clock);
     const std::int32_t r = RandomBelow(100);
-    DashState = r <= 50 ? 4 : 5;
+    DashState = r <= 50 ? kDashFish4 : kDashFish5;
 }
 
 void TForm1::ImgFish4Click(TObject* /*Sender*/) {

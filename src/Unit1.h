@@ -22,6 +22,13 @@ class TForm1 : public TSpriteForm {
 public:
     static constexpr std::int32_t kDesignWidth = 572, kDesignHeight = 628;
     static constexpr std::int32_t kDashStep = 15;
+    // DashState: no dash, the dash of ImgFish4 (left to right), the dash of ImgFish5 (right to left).
+    static constexpr std::int32_t kNoDash = 0, kDashFish4 = 4, kDashFish5 = 5;
+    static constexpr std::uint32_t kTickIntervalMs = 20;  // Timer1
+    // Timer2 as the description loads it, and as the creation sequence sets it. The creation
+    // sequence restarts the count at one minute, so every dash, the first too, comes a minute
+    // apart; the three minutes last only for a scene whose creation sequence failed before then.
+    static constexpr std::uint32_t kDashChooserLoadedMs = 180000, kDashChooserIntervalMs = 60000;
 
     // Loads the description: the ten sprites in stacking order at their design boxes, the timers.
     explicit TForm1(SceneEnvironment environment);

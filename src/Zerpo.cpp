@@ -2,6 +2,7 @@
 #include "Zerpo.h"
 
 #include "forms/Conversion.h"
+#include "forms/HandlerGuard.h"
 
 namespace zerpo {
 
@@ -11,16 +12,14 @@ char ModeLetter(const std::vector<std::string>& args) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::unique_ptr<TForm1> StartScene(EntryPlatform& platform, bool preview) {
-    auto scene = std::make_unique<TForm1>(SceneEnvironment{
-        [&platform] { return platform.UtcNow(); }, [&platform] { platform.ShowApplicationWindow(); }});
+std::unique_ptr<TForm1> StartScene(ScenePlatform& platform, bool preview, std::function<void()> showApplicationWindow) {
+    auto scene = std::make_unique<TForm1>(
+        SceneEnvironment{[&platform] { return platform.UtcNow(); }, std::move(showApplicationWindow)});
     Form1 = scene.get();
     platform.CreateSceneWindow(*scene, PreviewParent);
-    try {
-        scene->FormCreate(scene.get());
-    } catch (const Exception& e) {
-        platform.ShowHandlerError(e);  // the scene opens all the same
-    }
+    // The scene opens all the same when its creation sequence fails.
+    GuardedCall([&platform](const Exception& e) { platform.ShowHandlerError(e); },
+                [&scene] { scene->FormCreate(scene.get()); });
     platform.ShowSceneMaximized(*scene);
     if (preview) {
         platform.SetSceneBounds(*scene, 0, 0, WrapSub(PreviewRect.Right, PreviewRect.Left),
@@ -30,7 +29,7 @@ std::unique_ptr<TForm1> StartScene(EntryPlatform& platform, bool preview) {
     return scene;
 }
 
-void DestroyScene(EntryPlatform& platform, TForm1& scene) {
+void DestroyScene(ScenePlatform& platform, TForm1& scene) {
     platform.HideSceneWindow(scene);
     scene.FormDestroy(&scene);
     platform.DestroySceneWindow(scene);
@@ -43,6 +42,7 @@ int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args) {
     const char mode = ModeLetter(args);
     if (mode != 'C') platform.AddToolWindowStyle();
 
+    const auto showApplicationWindow = [&platform] { platform.ShowApplicationWindow(); };
     std::unique_ptr<TForm1> scene;
     int status = 0;
     try {
@@ -62,11 +62,11 @@ int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args) {
         case 'P':
             PreviewParent = StrToInt(args.size() > 1 ? std::string_view(args[1]) : std::string_view());
             platform.GetWindowRect(PreviewParent, PreviewRect);
-            scene = StartScene(platform, true);
+            scene = StartScene(platform, true, showApplicationWindow);
             platform.RunMessageLoop(*scene);
             break;
         default:
-            scene = StartScene(platform, false);
+            scene = StartScene(platform, false, showApplicationWindow);
             platform.RunMessageLoop(*scene);
             break;
         }

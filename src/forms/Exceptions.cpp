@@ -13,6 +13,12 @@ std::string WithFullStop(std::string message) {
 
 }  // namespace
 
+std::string OsErrorText(std::int64_t code, const std::string& reason) {
+    std::string text = "システム エラー。 コード: " + std::to_string(code) + "。";
+    if (!reason.empty()) text += "\n" + reason;
+    return text;
+}
+
 std::string HandlerErrorText(const Exception& e) { return WithFullStop(e.Message()); }
 
 std::string UncaughtErrorText(const Exception& e, const std::string& moduleName,

@@ -1,6 +1,7 @@
 // The error classes of the form-framework layer: there are no error codes, failures are exceptions
 // carrying a class name (shown in the error boxes) and a message.
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +29,10 @@ class EOSError : public Exception {
 public:
     explicit EOSError(const std::string& message) : Exception("EOSError", message) {}
 };
+
+// The message of an EOSError, the same on every system: the system's error code, then its own text
+// for it on a line of its own when it has one.
+std::string OsErrorText(std::int64_t code, const std::string& reason);
 
 // A stored picture that is not in the one icon layout we read.
 class EInvalidIcon : public Exception {

@@ -2,6 +2,7 @@
 // window states and timers, as the scene and its window layer exchange them.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace zerpo {
 
@@ -34,11 +35,13 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 // A message timer as the window layer runs it: the layer restarts its count whenever
-// `Generation` differs from the one it last saw.
+// `Generation` differs from the one it last saw, and calls `OnTimer` with the timer as sender each
+// time the count runs out.
 struct TTimer : TObject {
     std::uint32_t Interval = 0;
     bool Enabled = true;
     std::uint32_t Generation = 0;
+    std::function<void(TObject* sender)> OnTimer;
 
     void SetInterval(std::uint32_t ms) {
         Interval = ms;

@@ -13,11 +13,13 @@ namespace zerpo {
 enum class PixelLayout {
     Xrgb,  // 0x00RRGGBB: Windows' DIB sections, 24- and 32-bit X11 surfaces
     Rgba,  // bytes R, G, B, 255 in memory: a canvas's image data
+    Argb,  // 0xFFRRGGBB: 32-bit X11 visuals, whose top byte a compositing manager blends by
 };
 
 // A colour of ours (0x00RRGGBB) as a pixel in the layout.
 constexpr std::uint32_t PixelOf(TColor color, PixelLayout layout) {
     if (layout == PixelLayout::Xrgb) return color & 0x00FFFFFFu;
+    if (layout == PixelLayout::Argb) return 0xFF000000u | (color & 0x00FFFFFFu);
     return 0xFF000000u | ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
 }
 

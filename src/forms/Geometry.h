@@ -7,6 +7,7 @@ namespace zerpo {
 
 struct TPoint {
     std::int32_t X = 0, Y = 0;
+    bool operator==(const TPoint&) const = default;
 };
 
 // Left and Top inclusive, Right and Bottom exclusive.

@@ -29,8 +29,6 @@ public:
     // `clicked` is set to the sprite whose click this release completes, if any.
     TImage* Release(TMouseButton button, std::int32_t x, std::int32_t y, TImage*& clicked);
 
-    bool LeftHeld() const { return leftHeld_; }
-
 private:
     const SpriteLayer& layer_;
     std::uint32_t doubleClickTime_ = 500;

@@ -1,5 +1,5 @@
 // The base of a form that shows sprites over a plain background: the properties its window layer
-// reads back (colour, pointer shape, size, a close request), the routing of key and pointer events
+// reads (caption, colour, pointer shape, size, timers, a close request), the routing of key and pointer events
 // to its handlers and sprites, and the composing of its frame. Its handlers see logical pixels; the
 // window layer speaks device pixels, and the form's scale maps between the two.
 #pragma once
@@ -19,9 +19,12 @@ class TSpriteForm : public TObject {
 public:
     TSpriteForm(std::int32_t designWidth, std::int32_t designHeight);
 
-    // Properties the window layer reads back after every call into the form.
+    // Read by the window layer: the caption when it makes the window, the pointer shape after every
+    // call into the form.
     std::string Caption;
     TCursor Cursor = crDefault;
+    // Written by the form's handlers as its description has them; no window layer acts on these:
+    // the entry shows the scene maximized, borderless and double-buffered in every case.
     TWindowState WindowState = TWindowState::wsNormal;
     TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
     bool DoubleBuffered = false;
@@ -62,6 +65,9 @@ public:
     // form's move handler, never to a sprite.
     void DispatchSkyMouseMove(std::int32_t x, std::int32_t y, TShiftState shift);
 
+    // The form's timers in the order it registered them; the window layer runs them.
+    const std::vector<TTimer*>& Timers() const { return timers_; }
+
     PointerRouter& Router() { return router_; }
     SpriteLayer& Sprites() { return layer_; }
     const SpriteLayer& Sprites() const { return layer_; }
@@ -76,6 +82,9 @@ public:
     std::vector<TRect> ComposeInto(FrameStore& store);
 
 protected:
+    // Lists a timer of the form's own (a member that lives as long as the form).
+    void RegisterTimer(TTimer& timer) { timers_.push_back(&timer); }
+
     virtual void KeyDownEvent(std::uint16_t& /*key*/, TShiftState /*shift*/) {}
     virtual void MouseMoveEvent(TShiftState /*shift*/, std::int32_t /*x*/, std::int32_t /*y*/) {}
 
@@ -84,6 +93,7 @@ private:
     PointerRouter router_;
     TColor color_ = clBlack;
     bool closeRequested_ = false;
+    std::vector<TTimer*> timers_;
 };
 
 }  // namespace zerpo

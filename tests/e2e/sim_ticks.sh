@@ -13,11 +13,17 @@ trap 'rm -rf "$frames"' EXIT
     printf '%s\n' "$setup"
     for ((n = 0; n <= last; n++)); do printf 'frame %s/%d.png\ntick\n' "$frames" "$n"; done
 } | "$sim" >/dev/null
+# One identify for all the frames: a process for each costs more than the hashing.
 declare -A tick_of=()
-for ((n = 0; n <= last; n++)); do
-    tick_of[$(identify -format '%#' "$frames/$n.png")]=$n
-done
-for shot in "$@"; do
-    tick=${tick_of[$(identify -format '%#' "$shot")]:-}
+names=()
+for ((n = 0; n <= last; n++)); do names+=("$frames/$n.png"); done
+n=0
+while read -r signature; do
+    tick_of[$signature]=$n
+    n=$((n + 1))
+done < <(identify -format '%#\n' "${names[@]}")
+((n == last + 1)) || { echo "sim_ticks.sh: read $n of $((last + 1)) frames" >&2; exit 1; }
+while read -r signature; do
+    tick=${tick_of[$signature]:-}
     [[ -z $tick ]] || echo "$tick"
-done
+done < <(identify -format '%#\n' "$@")

@@ -218,5 +218,26 @@ TEST(ScaleTest, RgbaFramesHoldTheSameColoursInCanvasByteOrder) {
         }
 }
 
+// A 32-bit X visual's top byte is alpha: the same colours, every pixel opaque, sprites and sky alike.
+TEST(ScaleTest, ArgbFramesAreXrgbFramesMadeOpaque) {
+    SceneFixture xrgb, argb;
+    xrgb.platform.scale = argb.platform.scale = 2.0;
+    for (SceneFixture* f : {&xrgb, &argb}) {
+        TForm1& s = f->Create(300, 200, 7);
+        if (f == &argb) s.SetPixelLayout(PixelLayout::Argb);
+        for (int tick = 0; tick < 30; ++tick) s.Timer1Timer(nullptr);
+        s.ImgFish4Click(nullptr);
+        f->Compose();
+    }
+    std::size_t sprite = 0;
+    for (std::int32_t y = 0; y < 200; ++y)
+        for (std::int32_t x = 0; x < 300; ++x) {
+            const std::uint32_t c = xrgb.frame.PixelAt(x, y);
+            ASSERT_EQ(argb.frame.PixelAt(x, y), 0xFF000000u | c) << x << "," << y;
+            if (c != clNavy) ++sprite;
+        }
+    EXPECT_GT(sprite, 0u);  // the sprites were in the frame, not only the sky
+}
+
 }  // namespace
 }  // namespace zerpo

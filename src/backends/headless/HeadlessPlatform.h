@@ -1,5 +1,9 @@
 // A window layer without windows: the scene takes the size it is given, the clock is whatever the
 // driver sets, and nothing is shown.
+//
+// Supports: show and preview scenes at any size and scale, a clock the driver sets, handler errors
+// collected as text. Leaves out: windows, input devices, timers (the driver calls the handlers)
+// and the entry's other modes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,31 +14,22 @@
 
 namespace zerpo {
 
-class HeadlessPlatform : public EntryPlatform {
+class HeadlessPlatform : public ScenePlatform {
 public:
     std::int32_t screenWidth = 0, screenHeight = 0;
     std::uint32_t clockMs = 0;
     double scale = 1.0;  // device pixels to a logical one, given to every scene made
     std::vector<std::string> errors;  // handler errors shown while running
 
-    bool CreateInstanceLock(const std::string&) override { return true; }
-    void AddToolWindowStyle() override {}
-    void SetApplicationTitle(const std::string&) override {}
-    void ShowMessage(const std::string&) override {}
-    void RunSettingsDialog(TForm2&) override {}
-    bool GetWindowRect(std::int32_t, TRect&) override { return false; }
     UtcTimeOfDay UtcNow() override { return TimeOfDayFromMilliseconds(clockMs); }
     void CreateSceneWindow(TForm1& scene, std::int32_t) override { scene.SetScale(scale); }
     void ShowSceneMaximized(TForm1& scene) override { scene.SetDeviceSize(screenWidth, screenHeight); }
     void SetSceneBounds(TForm1& scene, std::int32_t, std::int32_t, std::int32_t width, std::int32_t height) override {
         scene.SetDeviceSize(width, height);
     }
-    void RunMessageLoop(TForm1&) override {}
     void HideSceneWindow(TForm1&) override {}
     void DestroySceneWindow(TForm1&) override {}
-    void ShowApplicationWindow() override {}
     void ShowHandlerError(const Exception& e) override { errors.push_back(HandlerErrorText(e)); }
-    void ReportUncaughtError(const Exception& e) override { errors.push_back(e.Message()); }
 
     // Creates a scene as the entry would in show mode, or in preview mode over a pane of the given
     // size (device pixels), with the clock at clockMs.

@@ -6,6 +6,7 @@
 
 #include "KeyMap.h"
 #include "forms/MonitorCovers.h"
+#include "WindowManager.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -51,32 +52,6 @@ unsigned long PixelOf(Display* display, Window window, TColor color) {
     c.blue = static_cast<unsigned short>(b * 257);
     if (XAllocColor(display, a.colormap, &c)) return c.pixel;
     return BlackPixel(display, DefaultScreen(display));
-}
-
-// The window a property of `window` names; None without one.
-Window WindowProperty(Display* display, Window window, Atom property) {
-    x11::ErrorTrap trap(display);  // a window manager that has gone leaves a stale name behind
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window found = None;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
-                           &data) == Success &&
-        type == XA_WINDOW && format == 32 && items == 1 && data != nullptr) {
-        found = *reinterpret_cast<Window*>(data);
-    }
-    if (data != nullptr) XFree(data);
-    return trap.Sync() == 0 ? found : None;
-}
-
-// Without a window manager SDL gives every window it shows the focus, a cover's too. A manager
-// names its check window on the root, and the check window names itself.
-bool WindowManagerRunning(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    const Window w = WindowProperty(display, DefaultRootWindow(display), check);
-    return w != None && WindowProperty(display, w, check) == w;
 }
 
 }  // namespace
@@ -182,7 +157,7 @@ void CoverWindows::Update() {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     resting_ = TPoint{x, y};
-    if (Display* display = x11::Connection(); display != nullptr && !WindowManagerRunning(display)) {
+    if (Display* display = x11::Connection(); display != nullptr && !x11::WindowManagerRunning(display)) {
         SDL_SetWindowInputFocus(scene_.SdlWindow());
     }
 }
@@ -236,11 +211,7 @@ bool CoverWindows::Handle(const SDL_Event& event) {
         int sceneX = 0, sceneY = 0;
         SDL_GetWindowPosition(scene_.SdlWindow(), &sceneX, &sceneY);
         const TShiftState shift = ShiftStateOf(SDL_GetModState(), event.motion.state);
-        try {
-            Scene().DispatchSkyMouseMove(at.X - sceneX, at.Y - sceneY, shift);
-        } catch (const Exception& e) {
-            onError_(e);
-        }
+        GuardedCall(onError_, [&] { Scene().DispatchSkyMouseMove(at.X - sceneX, at.Y - sceneY, shift); });
         return true;
     }
     case SDL_KEYDOWN:

@@ -95,7 +95,7 @@ void Dialogs::MessageBox(const std::string& caption, const std::string& text, bo
     Toolkit(caption, text).MessageBox(caption, text, stopIcon);
 }
 
-bool Dialogs::RunSettings(TForm2& dialog, const std::function<void(const Exception&)>& onError) {
+bool Dialogs::RunSettings(TForm2& dialog, const ErrorReport& onError) {
     LogDialog("settings", dialog.Caption, dialog.Label1.Caption + "\n" + dialog.Button1.Caption);
     DialogToolkit& toolkit = Toolkit(dialog.Caption, dialog.Label1.Caption);
     const auto control = [](const TControlDescription& c) {
@@ -108,16 +108,13 @@ bool Dialogs::RunSettings(TForm2& dialog, const std::function<void(const Excepti
     request.label = control(dialog.Label1);
     request.button = control(dialog.Button1);
     request.place = DesktopCenterPlacement;
+    // GTK's C frames lie between the toolkit's loop and these: nothing may unwind out of them.
     request.click = [&dialog, &onError] {
-        try {
-            dialog.Button1Click(nullptr);
-        } catch (const Exception& e) {
-            onError(e);
-        }
+        GuardedCall(onError, [&] { dialog.Button1Click(nullptr); });
         return dialog.CloseRequested();
     };
-    request.close = [&dialog] {
-        dialog.Close();
+    request.close = [&dialog, &onError] {
+        GuardedCall(onError, [&] { dialog.Close(); });
         return dialog.CloseRequested();
     };
     return toolkit.RunSettings(request);

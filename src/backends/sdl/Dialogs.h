@@ -7,6 +7,7 @@
 
 #include "Unit2.h"
 #include "forms/Exceptions.h"
+#include "forms/HandlerGuard.h"
 
 namespace zerpo {
 
@@ -27,7 +28,7 @@ public:
     // Shows the dialog and runs GTK's loop until the dialog asks to close (OK, Enter, Space, a
     // close request or SIGTERM). Errors raised by its handler go to `onError`; the loop goes on.
     // False when there is no display to show it on.
-    bool RunSettings(TForm2& dialog, const std::function<void(const Exception&)>& onError);
+    bool RunSettings(TForm2& dialog, const ErrorReport& onError);
 
 private:
     // The module's dialogs, loaded at the first call. A program that cannot load them cannot show

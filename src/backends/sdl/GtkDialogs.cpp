@@ -4,6 +4,7 @@
 // centre, which needs the window manager's frame extents before the window is mapped
 // (_NET_REQUEST_FRAME_EXTENTS).
 #include "DialogToolkit.h"
+#include "WindowManager.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
@@ -46,26 +47,13 @@ bool ReadFrameExtents(Display* display, Window window, Atom property, Extents& e
     return ok;
 }
 
-bool WindowManagerRunning(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data);
-    const bool running = status == Success && type == XA_WINDOW && count == 1;
-    if (data != nullptr) XFree(data);
-    return running;
-}
-
 // The frame the window manager will put around a window that is realized but not yet mapped.
 Extents FrameExtentsOf(GtkWidget* window) {
     GdkWindow* gdkWindow = gtk_widget_get_window(window);
     Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
     const Window xid = GDK_WINDOW_XID(gdkWindow);
     Extents extents;
-    if (!WindowManagerRunning(display)) return extents;
+    if (!x11::WindowManagerRunning(display)) return extents;
     const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
     XEvent request{};
     request.xclient.type = ClientMessage;
@@ -208,7 +196,7 @@ void FlushGtk() {
     while (gtk_events_pending()) gtk_main_iteration();
 }
 
-gboolean QuitOnSignal(gpointer data) {
+gboolean QuitOnSignal(gpointer data) noexcept {
     auto* close = static_cast<std::function<void()>*>(data);
     (*close)();
     return G_SOURCE_CONTINUE;
@@ -349,11 +337,13 @@ bool GtkDialogs::RunSettings(const SettingsDialogRequest& request) {
     struct Context {
         const SettingsDialogRequest& request;
         DialogLoop loop;
-        void Close() {
+        // Called from GTK's C frames: the program's actions are guarded and must not throw, and
+        // noexcept makes sure that nothing unwinds through GTK if one ever does.
+        void Close() noexcept {
             if (request.close()) loop.End();
         }
     } context{request, DialogLoop{}};
-    g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
+    g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) noexcept {
                          auto* c = static_cast<Context*>(data);
                          if (c->request.click()) c->loop.End();
                      }),

@@ -14,10 +14,7 @@
 namespace zerpo {
 namespace {
 
-// The system's code and reason, as an error box shows them.
-EOSError OsError(int code, const std::string& reason) {
-    return EOSError("システム エラー。 コード: " + std::to_string(code) + "。\n" + reason);
-}
+EOSError OsError(int code, const std::string& reason) { return EOSError(OsErrorText(code, reason)); }
 
 EOSError SdlError(const char* what) { return EOSError(std::string(what) + ": " + SDL_GetError()); }
 
@@ -88,8 +85,8 @@ TMouseButton ButtonOf(Uint8 button, bool& known) {
 
 SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
                          ErrorSink onError)
-    : scene_(scene), onError_(std::move(onError)), embedding_(embedding) {
-    const int w = TForm1::kDesignWidth, h = TForm1::kDesignHeight;
+    : scene_(scene), onError_(std::move(onError)), embedding_(embedding), timers_(scene) {
+    const int w = scene.DeviceWidth(), h = scene.DeviceHeight();
     if (previewParent == 0) {
         SDL_Rect screen{0, 0, w, h};
         SDL_GetDisplayBounds(0, &screen);
@@ -168,9 +165,7 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
     }
     id_ = SDL_GetWindowID(window_);
     // The timers count from the window's making.
-    const Uint64 now = SDL_GetTicks64();
-    timer1_ = Timer{now + scene.Timer1.Interval, scene.Timer1.Generation};
-    timer2_ = Timer{now + scene.Timer2.Interval, scene.Timer2.Generation};
+    timers_.Start(SDL_GetTicks64());
 }
 
 SceneWindow::~SceneWindow() {
@@ -183,19 +178,10 @@ SceneWindow::~SceneWindow() {
     }
 }
 
-template <typename Call>
-void SceneWindow::Guard(Call call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        onError_(e);
-    }
-}
-
 void SceneWindow::ReportSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Guard([&] { scene_.SetDeviceSize(w, h); });
+    GuardedCall(onError_, [&] { scene_.SetDeviceSize(w, h); });
     wholeFrame_ = true;
 }
 
@@ -204,7 +190,7 @@ void SceneWindow::ShowMaximized() {
         Display* display = x11::Connection();
         x11::ErrorTrap trap(display);
         XWindowAttributes pane{};
-        int w = scene_.Width(), h = scene_.Height();
+        int w = scene_.DeviceWidth(), h = scene_.DeviceHeight();
         if (XGetWindowAttributes(display, parent_, &pane) && trap.Sync() == 0) {
             w = pane.width;
             h = pane.height;
@@ -222,12 +208,12 @@ void SceneWindow::ShowMaximized() {
         visible_ = true;
         wholeFrame_ = true;
         parentChanged_ = true;  // the loop checks the size once more
-        Guard([&] { scene_.SetDeviceSize(w, h); });
+        GuardedCall(onError_, [&] { scene_.SetDeviceSize(w, h); });
         return;
     }
     // The screen's size first: without a window manager the full-screen state alone changes
     // nothing. With one, the state puts the window above panels and task bars.
-    SDL_Rect screen{0, 0, scene_.Width(), scene_.Height()};
+    SDL_Rect screen{0, 0, scene_.DeviceWidth(), scene_.DeviceHeight()};
     SDL_GetDisplayBounds(0, &screen);
     SDL_SetWindowSize(window_, screen.w, screen.h);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -263,7 +249,7 @@ void SceneWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t wi
     // A window cannot be empty on X; an empty scene is an unmapped one.
     visible_ = !empty;
     wholeFrame_ = true;
-    Guard([&] { scene_.SetDeviceSize(std::max(width, 0), std::max(height, 0)); });
+    GuardedCall(onError_, [&] { scene_.SetDeviceSize(std::max(width, 0), std::max(height, 0)); });
 }
 
 void SceneWindow::Hide() {
@@ -305,14 +291,14 @@ void SceneWindow::Handle(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            Guard([&] { scene_.Close(); });
+            GuardedCall(onError_, [&] { scene_.Close(); });
             break;
         default:
             break;
         }
         break;
     case SDL_KEYDOWN:
-        Guard([&] {
+        GuardedCall(onError_, [&] {
             scene_.DispatchKeyDown(VirtualKeyOf(event.key.keysym),
                                    ShiftStateOf(event.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr)));
         });
@@ -323,7 +309,7 @@ void SceneWindow::Handle(const SDL_Event& event) {
             break;
         }
         skipEnterMotion_ = false;
-        Guard([&] {
+        GuardedCall(onError_, [&] {
             scene_.DispatchMouseMove(event.motion.x, event.motion.y, ShiftStateOf(SDL_GetModState(), event.motion.state));
         });
         break;
@@ -334,39 +320,15 @@ void SceneWindow::Handle(const SDL_Event& event) {
         if (!known) break;
         const TShiftState shift = ShiftStateOf(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-            Guard([&] { scene_.DispatchMouseDown(button, event.button.x, event.button.y, shift, event.button.timestamp); });
+            GuardedCall(onError_, [&] { scene_.DispatchMouseDown(button, event.button.x, event.button.y, shift, event.button.timestamp); });
         } else {
-            Guard([&] { scene_.DispatchMouseUp(button, event.button.x, event.button.y, shift); });
+            GuardedCall(onError_, [&] { scene_.DispatchMouseUp(button, event.button.x, event.button.y, shift); });
         }
         break;
     }
     default:
         break;  // the wheel and everything else: nothing
     }
-}
-
-void SceneWindow::RunTimer(TTimer& timer, Timer& state, Uint64 now, void (TForm1::*handler)(TObject*)) {
-    if (timer.Generation != state.generation) {  // a new interval restarts the count
-        state.generation = timer.Generation;
-        state.due = now + timer.Interval;
-    }
-    if (!timer.Enabled || timer.Interval == 0 || now < state.due) return;
-    // Ticks that fell due meanwhile merge into this one.
-    while (state.due <= now) state.due += timer.Interval;
-    Guard([&] { (scene_.*handler)(nullptr); });
-}
-
-Uint64 SceneWindow::RunTimers(Uint64 now) {
-    RunTimer(scene_.Timer1, timer1_, now, &TForm1::Timer1Timer);
-    RunTimer(scene_.Timer2, timer2_, now, &TForm1::Timer2Timer);
-    Uint64 next = now + 1000;
-    for (const auto* t : {&scene_.Timer1, &scene_.Timer2}) {
-        const Timer& state = t == &scene_.Timer1 ? timer1_ : timer2_;
-        // A changed interval restarts from the next look.
-        if (t->Generation != state.generation) return now;
-        if (t->Enabled && t->Interval != 0) next = std::min(next, state.due);
-    }
-    return next;
 }
 
 void SceneWindow::Present() {
@@ -387,20 +349,14 @@ void SceneWindow::Present() {
         // The usual case: the scene is composed straight into the surface that is presented.
         const FrameBuffer target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                                  static_cast<std::size_t>(surface->pitch) / 4};
-        Guard([&] { changed = scene_.ComposeFrame(target, whole); });
-        // A 32-bit visual's top byte is alpha (a compositing manager blends by it): opaque.
-        if (format == SDL_PIXELFORMAT_ARGB8888) {
-            for (const TRect& r : changed) {
-                const TRect c = r.Intersection(TRect{0, 0, surface->w, surface->h});
-                for (std::int32_t y = c.Top; y < c.Bottom; ++y) {
-                    std::uint32_t* row = target.Row(y);
-                    for (std::int32_t x = c.Left; x < c.Right; ++x) row[x] |= 0xFF000000u;
-                }
-            }
-        }
+        GuardedCall(onError_, [&] {
+            scene_.SetPixelLayout(format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb);
+            changed = scene_.ComposeFrame(target, whole);
+        });
     } else {
         // Other depths: composed apart, then converted into the surface.
-        Guard([&] {
+        GuardedCall(onError_, [&] {
+            scene_.SetPixelLayout(PixelLayout::Xrgb);
             if (converted_.Width() != surface->w || converted_.Height() != surface->h) converted_.Resize(surface->w, surface->h);
             changed = scene_.ComposeFrame(converted_.Buffer(), whole);
         });
@@ -461,8 +417,9 @@ void SceneWindow::FollowParent() {
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (parent.width != w || parent.height != h || parent.width != scene_.Width() ||
-        parent.height != scene_.Height()) {
+    // Device pixels on both sides: the window's, the parent's and the form's drawing area.
+    if (parent.width != w || parent.height != h || parent.width != scene_.DeviceWidth() ||
+        parent.height != scene_.DeviceHeight()) {
         SetBounds(0, 0, parent.width, parent.height);
     }
 }

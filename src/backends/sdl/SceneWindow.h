@@ -1,6 +1,6 @@
 // The scene's window: an SDL window, top-level over the primary screen or a child of a host's
 // window (the preview pane, a screen saver's window, the desktop), that turns SDL events into the
-// form's dispatch calls, runs the form's two timers and presents the rectangles the form recomposed.
+// form's dispatch calls, runs the form's timers and presents the rectangles the form recomposed.
 #pragma once
 #include <SDL.h>
 
@@ -10,6 +10,8 @@
 #include "Unit1.h"
 #include "forms/FrameBuffer.h"
 #include "forms/Exceptions.h"
+#include "forms/HandlerGuard.h"
+#include "forms/TimerSchedule.h"
 
 namespace zerpo {
 
@@ -22,9 +24,9 @@ enum class Embedding {
 
 class SceneWindow {
 public:
-    using ErrorSink = std::function<void(const Exception&)>;
+    using ErrorSink = ErrorReport;
 
-    // Makes the window, hidden, at the design size. Throws EOSError when the window system
+    // Makes the window, hidden, at the form's size. Throws EOSError when the window system
     // refuses (no display, or a parent that names no window able to take a child). `embedding`
     // matters only for a child.
     SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
@@ -48,8 +50,8 @@ public:
 
     // One SDL event addressed to this window.
     void Handle(const SDL_Event& event);
-    // Runs the timers that are due; returns when the next one falls due (SDL ticks).
-    Uint64 RunTimers(Uint64 now);
+    // Runs the form's timers that are due; returns when to look again (SDL ticks).
+    Uint64 RunTimers(Uint64 now) { return timers_.RunDue(now, onError_); }
     // Recomposes what changed and presents it.
     void Present();
     // The host destroyed the pane, and our child window with it.
@@ -57,21 +59,10 @@ public:
     // A child that follows its parent takes the parent's latest size.
     void FollowParent();
 
-    // The pointer shape the form asks for, as last seen.
-    TCursor Cursor() const { return scene_.Cursor; }
-
 private:
-    template <typename Call>
-    void Guard(Call call);
     void ReportSize();
     // Reads what our own connection heard about our child and its parent.
     void ReadX11Events();
-
-    struct Timer {
-        Uint64 due = 0;
-        std::uint32_t generation = 0;
-    };
-    void RunTimer(TTimer& timer, Timer& state, Uint64 now, void (TForm1::*handler)(TObject*));
 
     TForm1& scene_;
     ErrorSink onError_;
@@ -89,7 +80,7 @@ private:
     bool skipEnterMotion_ = false;
     Uint32 enterTime_ = 0;  // the next present copies the whole frame
     int surfaceWidth_ = -1, surfaceHeight_ = -1;
-    Timer timer1_, timer2_;
+    TimerSchedule timers_;
     FrameStore converted_;  // only for surfaces of another pixel layout than the scene's
 };
 

@@ -6,11 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "HackCommandLine.h"
 #include "InstanceLock.h"
 #include "X11Support.h"
+#include "forms/Clock.h"
 #include "forms/CommandLine.h"
 #include "forms/DeviceScale.h"
 
@@ -96,18 +96,13 @@ bool SdlPlatform::GetWindowRect(std::int32_t handle, TRect& rect) {
     return x11::OuterRect(x11::Connection(), static_cast<Window>(static_cast<std::uint32_t>(handle)), rect);
 }
 
-UtcTimeOfDay SdlPlatform::UtcNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm utc{};
-    gmtime_r(&now.tv_sec, &utc);
-    return UtcTimeOfDay{utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now.tv_nsec / 1000000)};
-}
+UtcTimeOfDay SdlPlatform::UtcNow() { return SystemUtcNow(); }
 
 void SdlPlatform::StartVideo() {
     if (videoStarted_) return;
-    // The scene needs X11 window ids (the preview pane) whatever else SDL could use.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The scene needs X11 window ids (the preview pane) whatever else SDL could use, also where the
+    // user's environment names another driver (SDL_VIDEODRIVER=wayland in a Wayland session).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // SDL's default path presents through OpenGL, which on a software X server costs many times
     // the CPU and memory of the plain window surface we update by rectangles.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -201,7 +196,7 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
         for (auto& w : windows_) w->FollowParent();
         if (covers_) covers_->Poll();
         const Uint64 now = SDL_GetTicks64();
-        Uint64 next = now + 1000;
+        Uint64 next = now + TimerSchedule::kIdleCapMs;
         for (auto& w : windows_) {
             next = std::min(next, w->RunTimers(now));
             ApplyCursor(w->Scene());

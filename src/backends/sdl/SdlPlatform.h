@@ -1,5 +1,12 @@
 // The entry's platform on Linux/X11: the single-instance lock, the application title, the
 // dialogs and the SDL scene windows with their message loop.
+//
+// Supports: every mode of the entry, the preview in any X window given by number, the hack modes
+// (a screen saver host's window, the desktop's root), covers over the other monitors, a scale
+// from the command line, GDK_SCALE or Xft.dpi, any X screen with a TrueColor visual, dialogs and
+// boxes in GTK 3 loaded only when one is shown.
+// Leaves out: Wayland (X11 only, XWayland included), a change of scale while the scene runs, an
+// application window (X has none), and a box's code address (an uncaught error shows zeros).
 #pragma once
 #include <SDL.h>
 

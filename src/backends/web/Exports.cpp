@@ -3,6 +3,7 @@
 // window's size in device pixels.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "WebPlatform.h"
@@ -31,9 +32,13 @@ EMSCRIPTEN_KEEPALIVE void zerpo_start(int width, int height, double scale) { pla
 EMSCRIPTEN_KEEPALIVE void zerpo_end() { platform.EndShow(); }
 EMSCRIPTEN_KEEPALIVE void zerpo_resize(int width, int height, double scale) { platform.Resize(width, height, scale); }
 
-// A test's clock: milliseconds after UTC midnight, or below 0 for the browser's own.
-EMSCRIPTEN_KEEPALIVE void zerpo_fix_clock(double ms) {
-    platform.FixClock(ms < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(ms)));
+// A test's clock: whole milliseconds after UTC midnight. Anything else (below 0 on purpose, NaN,
+// a fraction, a day or more) runs the browser's own; returns whether the clock was fixed.
+EMSCRIPTEN_KEEPALIVE int zerpo_fix_clock(double ms) {
+    constexpr double kDayMs = 86400000.0;
+    const bool whole = ms >= 0 && ms < kDayMs && std::floor(ms) == ms;  // false for NaN
+    platform.FixClock(whole ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(ms)) : std::nullopt);
+    return whole ? 1 : 0;
 }
 
 // Key codes are the browser's keyCode, which are the Windows virtual-key codes the form takes.
@@ -64,9 +69,11 @@ EMSCRIPTEN_KEEPALIVE void zerpo_pointer(int kind, int x, int y, int button, int 
 }
 
 EMSCRIPTEN_KEEPALIVE double zerpo_run_timers(double nowMs) { return platform.RunTimers(nowMs); }
-EMSCRIPTEN_KEEPALIVE void zerpo_timer1() { platform.RunTimer1(); }
-EMSCRIPTEN_KEEPALIVE void zerpo_timer2() { platform.RunTimer2(); }
-EMSCRIPTEN_KEEPALIVE unsigned zerpo_ticks() { return platform.Ticks(); }
+// A test's drive: the handler of the scene's index-th timer at once (0 the tick, 1 the dash chooser).
+EMSCRIPTEN_KEEPALIVE void zerpo_fire_timer(int index) {
+    if (index >= 0) platform.FireTimer(static_cast<std::size_t>(index));
+}
+EMSCRIPTEN_KEEPALIVE double zerpo_ticks() { return static_cast<double>(platform.Ticks()); }
 
 // What the page shows after each call: whether the show asked to end, the pointer, the colour.
 EMSCRIPTEN_KEEPALIVE int zerpo_closed() { return platform.Scene() == nullptr || platform.Scene()->CloseRequested(); }
@@ -75,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE int zerpo_cursor_hidden() {
 }
 EMSCRIPTEN_KEEPALIVE unsigned zerpo_color() { return platform.Scene() ? platform.Scene()->Color() : 0; }
 
-// Composes and returns the number of rectangles to put; each is four int32 (x, y, width, height)
+// Composes and returns the number of rectangles to put; each is four int32 (left, top, right, bottom)
 // from zerpo_rects(). The frame's pixels are at zerpo_frame(), zerpo_frame_width() x
 // zerpo_frame_height(), bytes R, G, B, 255.
 EMSCRIPTEN_KEEPALIVE int zerpo_present(int whole) {

@@ -5,8 +5,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <ctime>
 
+#include "forms/Clock.h"
 #include "forms/DeviceScale.h"
 
 namespace zerpo {
@@ -24,6 +24,7 @@ void WebPlatform::StartShow(std::int32_t deviceWidth, std::int32_t deviceHeight,
 void WebPlatform::EndShow() {
     if (!scene_) return;
     DestroyScene(*this, *scene_);
+    timers_.reset();
     scene_.reset();
 }
 
@@ -47,9 +48,8 @@ void WebPlatform::CreateSceneWindow(TForm1& scene, std::int32_t /*previewParent*
     scene.SetPixelLayout(PixelLayout::Rgba);
     scene.SetScale(scale_);
     // The timers count from the window's making.
-    const double now = emscripten_get_now();
-    timer1_ = TimerState{now + scene.Timer1.Interval, scene.Timer1.Generation};
-    timer2_ = TimerState{now + scene.Timer2.Interval, scene.Timer2.Generation};
+    timers_ = std::make_unique<TimerSchedule>(scene);
+    timers_->Start(static_cast<std::uint64_t>(emscripten_get_now()));
 }
 
 // The canvas is the page's screen: maximized, the scene fills it.
@@ -61,40 +61,18 @@ void WebPlatform::SetSceneBounds(TForm1& scene, std::int32_t, std::int32_t, std:
     ApplySize(scene);
 }
 
-bool WebPlatform::FallsDue(TTimer& timer, TimerState& state, double now) {
-    if (timer.Generation != state.generation) {  // a new interval restarts the count
-        state.generation = timer.Generation;
-        state.due = now + timer.Interval;
-    }
-    if (!timer.Enabled || timer.Interval == 0 || now < state.due) return false;
-    // Ticks that fell due meanwhile (a hidden tab, a busy page) merge into this one: motion is
-    // counted per tick, and a late tick is not made up.
-    while (state.due <= now) state.due += timer.Interval;
-    return true;
-}
-
 double WebPlatform::RunTimers(double nowMs) {
-    if (!scene_) return nowMs + 1000;
-    if (FallsDue(scene_->Timer1, timer1_, nowMs)) RunTimer1();
-    if (scene_ && FallsDue(scene_->Timer2, timer2_, nowMs)) RunTimer2();
-    double next = nowMs + 1000;
-    if (!scene_) return next;
-    for (const auto& [timer, state] : {std::pair{&scene_->Timer1, &timer1_}, std::pair{&scene_->Timer2, &timer2_}}) {
-        if (timer->Generation != state->generation) return nowMs;  // restarts at the next look
-        if (timer->Enabled && timer->Interval != 0) next = std::min(next, state->due);
-    }
-    return next;
+    if (!timers_) return nowMs + TimerSchedule::kIdleCapMs;
+    const auto now = static_cast<std::uint64_t>(std::max(nowMs, 0.0));
+    const std::uint64_t next = timers_->RunDue(now, [this](const Exception& e) { ShowHandlerError(e); });
+    CountTicks();
+    return static_cast<double>(next);
 }
 
-void WebPlatform::RunTimer1() {
-    if (!scene_) return;
-    ++ticks_;
-    Guard([&] { scene_->Timer1Timer(&scene_->Timer1); });
-}
-
-void WebPlatform::RunTimer2() {
-    if (!scene_) return;
-    Guard([&] { scene_->Timer2Timer(&scene_->Timer2); });
+void WebPlatform::FireTimer(std::size_t index) {
+    if (!timers_) return;
+    timers_->Fire(index, [this](const Exception& e) { ShowHandlerError(e); });
+    CountTicks();
 }
 
 const std::vector<TRect>& WebPlatform::Present(bool whole) {
@@ -129,22 +107,12 @@ const std::vector<TRect>& WebPlatform::Present(bool whole) {
 
 UtcTimeOfDay WebPlatform::UtcNow() {
     if (fixedClock_) return TimeOfDayFromMilliseconds(*fixedClock_);
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm utc{};
-    gmtime_r(&now.tv_sec, &utc);
-    return UtcTimeOfDay{utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(now.tv_nsec / 1000000)};
+    return SystemUtcNow();
 }
 
 // A page has no message boxes to stop a show for: the browser's console shows the text.
-void WebPlatform::ShowMessage(const std::string& text) { emscripten_log(EM_LOG_WARN, "%s", text.c_str()); }
-
 void WebPlatform::ShowHandlerError(const Exception& e) {
     emscripten_log(EM_LOG_ERROR, "%s", HandlerErrorText(e).c_str());
-}
-
-void WebPlatform::ReportUncaughtError(const Exception& e) {
-    emscripten_log(EM_LOG_ERROR, "%s: %s", e.ClassName().c_str(), e.Message().c_str());
 }
 
 }  // namespace zerpo

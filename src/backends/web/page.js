@@ -11,6 +11,7 @@
   // Test only: ?test-clock=MS stops the show's clock at MS milliseconds after UTC midnight, so that
   // every seed is known, and opens window.zerpoTest (below) for driving the show.
   const testClock = params.get('test-clock');
+  const dayMs = 86400000;
 
   let running = false;
   let paused = false; // the test hook stopped the timers
@@ -18,6 +19,8 @@
   let image = null; // the frame in wasm memory as canvas pixels
   let imagePixels = 0;
   let buttonsHeld = 0; // the pointer's buttons as last seen, for the shift state of keys
+  let pointerType = ''; // the kind of pointer last used: 'mouse', 'pen' or 'touch'
+  let shiftHeld = false; // Shift is down with no other key since: it may begin Shift+Tab
 
   // The canvas covers the window (its style); its pixels are the window's device pixels.
   function fitCanvas() {
@@ -52,19 +55,21 @@
   }
 
   // After every call into the show: it ends, or what changed shows.
-  function settle() {
+  function settle(byKey = false) {
     if (!running) return;
     if (_zerpo_closed()) {
-      end();
+      end(byKey);
       return;
     }
     present(false);
     document.body.classList.toggle('pointer-hidden', _zerpo_cursor_hidden() !== 0);
   }
 
+  // A hidden page runs no timers; when shown, a tick that fell due meanwhile runs once and the
+  // show goes on from there.
   function runTimers() {
     clearTimeout(pending);
-    if (!running || paused) return;
+    if (!running || paused || document.hidden) return;
     const next = _zerpo_run_timers(performance.now());
     settle();
     if (running && !paused) pending = setTimeout(runTimers, Math.max(0, next - performance.now()));
@@ -84,13 +89,27 @@
 
   // As a screen saver ends: full screen left, the timers stopped, the last frame kept behind the
   // offer to start again.
-  function end() {
+  function end(byKey = false) {
     running = false;
     clearTimeout(pending);
     _zerpo_end();
     document.body.classList.remove('pointer-hidden');
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
+    offer(byKey);
+  }
+
+  // The offer to start again, worded for the device at hand, with the focus so that Enter or
+  // Space starts the next show without reaching for the pointer first.
+  function offer(byKey) {
+    const touch = pointerType ? pointerType === 'touch' : window.matchMedia('(pointer: coarse)').matches;
+    endedView.querySelector('.start').textContent = touch
+      ? (byKey ? 'Tap, or press Enter or Space, to start again' : 'Tap to start again')
+      : 'Click, or press Enter or Space, to start again';
+    endedView.querySelector('.hint').textContent = touch
+      ? (byKey ? 'A key or a drag ends the show.' : 'A drag ends the show.')
+      : 'A key or a movement of the pointer ends the show.';
     endedView.hidden = false;
+    endedView.focus({ preventScroll: true });
   }
 
   function resized() {
@@ -117,9 +136,15 @@
     return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
   }
 
+  function key(code, shift) {
+    _zerpo_key(code, shift, buttonsHeld);
+    settle(true);
+  }
+
   // kind: 0 move, 1 press, 2 release.
   function pointer(kind, event) {
     buttonsHeld = event.buttons;
+    if (event.pointerType) pointerType = event.pointerType;
     if (!running) return;
     const [x, y] = devicePoint(event);
     _zerpo_pointer(kind, x, y, event.button, modifiers(event), event.buttons, event.timeStamp);
@@ -129,12 +154,21 @@
   const buttonMask = [1, 4, 2]; // the DOM's buttons mask bit of button 0, 1, 2
 
   function listen() {
+    // A held key's repeats are not new keys: holding the key that started the show must not end it.
     window.addEventListener('keydown', (event) => {
-      if (!running) return;
+      if (!running || event.repeat) return;
       // Enter and Space on the focused button press the button, as Tab reached it.
       if (event.target === fullscreenButton && (event.key === 'Enter' || event.key === ' ')) return;
-      _zerpo_key(event.keyCode || 0xff, modifiers(event), buttonsHeld);
-      settle();
+      // Shift comes before the Tab of Shift+Tab, which moves the focus as Tab does: Shift alone
+      // counts once it is released with no other key.
+      shiftHeld = event.key === 'Shift';
+      if (shiftHeld) return;
+      key(event.keyCode || 0xff, modifiers(event));
+    });
+    window.addEventListener('keyup', (event) => {
+      if (event.key !== 'Shift' || !shiftHeld) return;
+      shiftHeld = false;
+      if (running) key(event.keyCode || 0xff, modifiers(event) | 1);
     });
     window.addEventListener('pointermove', (event) => {
       // A second button pressed or released while another is held comes as a move.
@@ -153,10 +187,15 @@
     canvas.addEventListener('contextmenu', (event) => event.preventDefault());
     window.addEventListener('resize', resized);
     watchRatio();
+    document.addEventListener('visibilitychange', runTimers);
 
     endedView.addEventListener('click', start);
     endedView.addEventListener('keydown', (event) => {
       if (event.key !== 'Enter' && event.key !== ' ') return;
+      if (event.repeat) {
+        event.preventDefault(); // the key that ended the show, still held
+        return;
+      }
       event.preventDefault();
       event.stopPropagation(); // the key starts the show; it must not also end it
       start();
@@ -173,8 +212,24 @@
     }
   }
 
+  // A test's clock in whole milliseconds after UTC midnight; null for anything else.
+  function clockValue(text) {
+    const ms = /^[0-9]{1,8}$/.test(String(text)) ? Number(text) : NaN;
+    return ms < dayMs ? ms : null;
+  }
+
+  // `given` names the value as the test gave it, for the message.
+  function fixClock(value, given) {
+    const ms = clockValue(value);
+    if (ms === null) {
+      console.error(`Zerpo: ${given} is not a whole number of milliseconds from 0 to ${dayMs - 1}; ` +
+                    'the show runs on the real clock.');
+    }
+    _zerpo_fix_clock(ms === null ? -1 : ms);
+  }
+
   function openTestHook() {
-    _zerpo_fix_clock(Number(testClock));
+    fixClock(testClock, `?test-clock=${testClock}`);
     window.zerpoTest = {
       running: () => running,
       ticks: () => _zerpo_ticks(),
@@ -189,33 +244,36 @@
         runTimers();
       },
       tick(n = 1) {
-        for (let i = 0; i < n && running; ++i) _zerpo_timer1();
+        for (let i = 0; i < n && running; ++i) _zerpo_fire_timer(0);
         settle();
         return _zerpo_ticks();
       },
       timer2() {
-        _zerpo_timer2();
+        _zerpo_fire_timer(1);
         settle();
       },
-      setClock(ms) { _zerpo_fix_clock(ms); },
+      setClock(ms) { fixClock(ms, `setClock(${typeof ms === 'string' ? JSON.stringify(ms) : String(ms)})`); },
       color: () => _zerpo_color(),
     };
   }
 
   function boot() {
+    document.getElementById('loading').hidden = true;
     if (testClock !== null) openTestHook();
     listen();
     start();
   }
 
   Module['onRuntimeInitialized'] = boot;
-  // A browser without WebAssembly's SIMD cannot compile zerpo.wasm; anything else that stops it
-  // is a fault of ours, named as the runtime names it.
+  // Before the runtime starts, the page's loader tells what went wrong from the error the runtime
+  // throws after this; later, an abort is a fault of ours, named as the runtime names it.
   Module['onAbort'] = (what) => {
     running = false;
     clearTimeout(pending);
-    const view = document.getElementById('unsupported');
-    if (runtimeInitialized) view.querySelector('p').textContent = `Zerpo stopped: ${what}`;
+    if (!runtimeInitialized) return;
+    const view = document.getElementById('stopped');
+    view.querySelector('.detail').textContent = String(what);
+    endedView.hidden = true;
     view.hidden = false;
   };
 })();

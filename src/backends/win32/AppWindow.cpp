@@ -79,10 +79,6 @@ LRESULT AppWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             GetActiveWindow() == hwnd_)
             SetActiveWindow(mainForm_);
         return 0;
-    case WM_DESTROY:
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        hwnd_ = nullptr;
-        return 0;
     default:
         break;
     }

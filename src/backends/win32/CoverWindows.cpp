@@ -202,7 +202,7 @@ void CoverWindows::Moved(HWND cover, LPARAM lParam) {
     resting_.reset();
     // The open sky around the scene, in the scene's client coordinates.
     ScreenToClient(scene_.Handle(), &p);
-    Guarded(onError_, [&] { Form().DispatchSkyMouseMove(p.x, p.y, ShiftStateNow()); });
+    GuardedCall(onError_, [&] { Form().DispatchSkyMouseMove(p.x, p.y, ShiftStateNow()); });
     scene_.AfterFormCall();
 }
 

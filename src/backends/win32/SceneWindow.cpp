@@ -14,7 +14,8 @@ namespace zerpo::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TForm1";
-constexpr UINT_PTR kTimer1Id = 1, kTimer2Id = 2;
+// The form's index-th timer is the window's message timer index + 1.
+constexpr UINT_PTR TimerId(std::size_t index) { return index + 1; }
 constexpr UINT kPaneWatchMs = 250;
 // Sent to a child (the preview) when its pane's scale changed; newer than the SDK headers we target.
 constexpr UINT kDpiChangedAfterParent = 0x02E3;
@@ -64,7 +65,7 @@ void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
                                   GetSystemMetrics(SM_CYDOUBLECLK));
     SetLastError(0);
     const HWND hwnd = CreateWindowExW(0, kClassName, Widen(form_.Caption).c_str(), style, 0, 0,
-                                      TForm1::kDesignWidth, TForm1::kDesignHeight, parent, nullptr, instance, this);
+                                      form_.DeviceWidth(), form_.DeviceHeight(), parent, nullptr, instance, this);
     if (hwnd == nullptr) {
         const DWORD code = GetLastError();
         RaiseOSError(code != 0 ? code : ERROR_INVALID_WINDOW_HANDLE);
@@ -80,7 +81,7 @@ void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
 }
 
 void SceneWindow::FollowDpi() {
-    Guarded(onError_, [&] { form_.SetScale(static_cast<double>(WindowDpi(hwnd_)) / kDefaultDpi); });
+    GuardedCall(onError_, [&] { form_.SetScale(static_cast<double>(WindowDpi(hwnd_)) / kDefaultDpi); });
     AfterFormCall();
 }
 
@@ -135,7 +136,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {
-            Guarded(onError_, [&] { form_.SetDeviceSize(LOWORD(lParam), HIWORD(lParam)); });
+            GuardedCall(onError_, [&] { form_.SetDeviceSize(LOWORD(lParam), HIWORD(lParam)); });
             AfterFormCall();
         }
         return 0;
@@ -160,19 +161,17 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_TIMER:
-        if (wParam == kTimer1Id) {
-            Guarded(onError_, [&] { form_.Timer1Timer(nullptr); });
-        } else if (wParam == kTimer2Id) {
-            Guarded(onError_, [&] { form_.Timer2Timer(nullptr); });
-        } else {
-            break;
-        }
+    case WM_TIMER: {
+        const std::vector<TTimer*>& timers = form_.Timers();
+        if (wParam == 0 || wParam > timers.size()) break;
+        TTimer& timer = *timers[wParam - 1];
+        if (timer.OnTimer) GuardedCall(onError_, [&] { timer.OnTimer(&timer); });
         AfterFormCall();
         return 0;
+    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        Guarded(onError_, [&] { form_.DispatchKeyDown(static_cast<std::uint16_t>(wParam), ShiftStateNow()); });
+        GuardedCall(onError_, [&] { form_.DispatchKeyDown(static_cast<std::uint16_t>(wParam), ShiftStateNow()); });
         AfterFormCall();
         // The show keeps Alt and F10 from opening a menu; a preview leaves them to its host.
         if (msg == WM_SYSKEYDOWN && child_) break;
@@ -181,7 +180,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (child_) break;
         return 0;
     case WM_MOUSEMOVE:
-        Guarded(onError_, [&] { form_.DispatchMouseMove(XOf(lParam), YOf(lParam), ShiftStateNow()); });
+        GuardedCall(onError_, [&] { form_.DispatchMouseMove(XOf(lParam), YOf(lParam), ShiftStateNow()); });
         AfterFormCall();
         return 0;
     case WM_LBUTTONDOWN:
@@ -190,7 +189,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         const TMouseButton button = ButtonOf(msg);
         if (button == TMouseButton::mbLeft) SetCapture(hwnd);
         const auto time = static_cast<std::uint32_t>(GetMessageTime());
-        Guarded(onError_,
+        GuardedCall(onError_,
                 [&] { form_.DispatchMouseDown(button, XOf(lParam), YOf(lParam), ShiftStateNow(), time); });
         AfterFormCall();
         return 0;
@@ -199,7 +198,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
         const TMouseButton button = ButtonOf(msg);
-        Guarded(onError_, [&] { form_.DispatchMouseUp(button, XOf(lParam), YOf(lParam), ShiftStateNow()); });
+        GuardedCall(onError_, [&] { form_.DispatchMouseUp(button, XOf(lParam), YOf(lParam), ShiftStateNow()); });
         if (button == TMouseButton::mbLeft && GetCapture() == hwnd) ReleaseCapture();
         AfterFormCall();
         return 0;
@@ -211,7 +210,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:  // any close request to the scene closes it as its own rules do
-        Guarded(onError_, [&] { form_.Close(); });
+        GuardedCall(onError_, [&] { form_.Close(); });
         AfterFormCall();
         return 0;
     case WM_QUERYENDSESSION:
@@ -221,9 +220,7 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         StopWatchingPane();
-        KillTimer(hwnd, kTimer1Id);
-        KillTimer(hwnd, kTimer2Id);
-        timer1Running_ = timer2Running_ = false;
+        KillTimers();
         // Destroyed from outside (the host took its preview pane away): the run is over.
         if (!destroying_ && !quitPosted_) {
             quitPosted_ = true;
@@ -243,11 +240,7 @@ ZERPO_CALLBACK void CALLBACK SceneWindow::WatchPane(HWND, UINT, UINT_PTR id, DWO
     if (IsWindow(self.pane_)) return;
     // The pane is gone and no destroy message came: the run ends as when the host destroys it.
     self.StopWatchingPane();
-    if (self.hwnd_ != nullptr) {
-        KillTimer(self.hwnd_, kTimer1Id);
-        KillTimer(self.hwnd_, kTimer2Id);
-    }
-    self.timer1Running_ = self.timer2Running_ = false;
+    self.KillTimers();
     if (!self.quitPosted_) {
         self.quitPosted_ = true;
         PostQuitMessage(0);
@@ -267,29 +260,40 @@ void SceneWindow::AfterFormCall() {
         quitPosted_ = true;
         PostQuitMessage(0);
     }
-    Guarded(onError_, [&] {
-        SyncTimer(kTimer1Id, form_.Timer1, timer1Generation_, timer1Running_);
-        SyncTimer(kTimer2Id, form_.Timer2, timer2Generation_, timer2Running_);
-    });
+    GuardedCall(onError_, [&] { SyncTimers(); });
     SyncCursor();
     Present();
 }
 
-void SceneWindow::SyncTimer(UINT_PTR id, const TTimer& timer, std::uint32_t& seenGeneration, bool& running) {
-    const bool wanted = timer.Enabled && timer.Interval > 0;
-    if (wanted == running && timer.Generation == seenGeneration) return;
-    seenGeneration = timer.Generation;
-    if (!wanted) {
-        if (running) KillTimer(hwnd_, id);
-        running = false;
-        return;
+void SceneWindow::SyncTimers() {
+    const std::vector<TTimer*>& timers = form_.Timers();
+    timers_.resize(timers.size());
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        const TTimer& timer = *timers[i];
+        MessageTimer& seen = timers_[i];
+        const bool wanted = timer.Enabled && timer.Interval > 0;
+        if (wanted == seen.running && timer.Generation == seen.generation && timer.Interval == seen.interval) continue;
+        seen.generation = timer.Generation;
+        seen.interval = timer.Interval;
+        if (!wanted) {
+            if (seen.running) KillTimer(hwnd_, TimerId(i));
+            seen.running = false;
+            continue;
+        }
+        // Setting the timer again restarts its count.
+        if (SetTimer(hwnd_, TimerId(i), timer.Interval, nullptr) == 0) {
+            seen.running = false;
+            throw EOSError("タイマーを取得できません");
+        }
+        seen.running = true;
     }
-    // Setting the timer again restarts its count.
-    if (SetTimer(hwnd_, id, timer.Interval, nullptr) == 0) {
-        running = false;
-        throw EOSError("タイマーを取得できません");
+}
+
+void SceneWindow::KillTimers() {
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        if (timers_[i].running && hwnd_ != nullptr) KillTimer(hwnd_, TimerId(i));
+        timers_[i].running = false;
     }
-    running = true;
 }
 
 void SceneWindow::SyncCursor() {
@@ -331,7 +335,7 @@ void SceneWindow::Present() {
     GdiFlush();
     std::vector<TRect> rects;
     const FrameBuffer target{bits_, width, height, static_cast<std::size_t>(width)};
-    Guarded(onError_, [&] { rects = form_.ComposeFrame(target, whole); });
+    GuardedCall(onError_, [&] { rects = form_.ComposeFrame(target, whole); });
     if (whole) {
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Unit1.h"
 #include "Win32Common.h"
@@ -44,7 +45,9 @@ private:
     // in it too, whose own timers then stop.
     static void CALLBACK WatchPane(HWND, UINT, UINT_PTR id, DWORD);
     void StopWatchingPane();
-    void SyncTimer(UINT_PTR id, const TTimer& timer, std::uint32_t& seenGeneration, bool& running);
+    // The form's timers as message timers: started, restarted or stopped as their settings changed.
+    void SyncTimers();
+    void KillTimers();
     void SyncCursor();
     // The scene's scale from the window's monitor.
     void FollowDpi();
@@ -61,8 +64,11 @@ private:
     bool destroying_ = false;
     bool quitPosted_ = false;
 
-    std::uint32_t timer1Generation_ = 0, timer2Generation_ = 0;
-    bool timer1Running_ = false, timer2Running_ = false;
+    struct MessageTimer {
+        std::uint32_t generation = 0, interval = 0;
+        bool running = false;
+    };
+    std::vector<MessageTimer> timers_;  // as last set, one per timer of the form
     TCursor cursor_ = crDefault;
 
     // The one frame buffer: a top-down 32-bit DIB section that the scene composes into and the

@@ -105,13 +105,13 @@ LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         // Only the button's own click (or Enter on it) counts; IDCANCEL from Escape is ignored.
         if (LOWORD(wParam) == kButtonId && (HIWORD(wParam) == BN_CLICKED) && form_ != nullptr) {
-            Guarded(onError_, [&] { form_->Button1Click(form_); });
+            GuardedCall(onError_, [&] { form_->Button1Click(form_); });
             AfterFormCall();
         }
         return 0;
     case WM_CLOSE:  // the close box, the system menu and Alt+F4
         if (form_ != nullptr) {
-            Guarded(onError_, [&] { form_->Close(); });
+            GuardedCall(onError_, [&] { form_->Close(); });
             AfterFormCall();
         }
         return 0;

@@ -19,10 +19,7 @@ std::string SystemErrorText(DWORD code) {
 }
 
 void RaiseOSError(DWORD code) {
-    std::string message = "システム エラー。コード: " + std::to_string(code) + "。";
-    const std::string text = SystemErrorText(code);
-    if (!text.empty()) message += "\r\n" + text;
-    throw EOSError(message);
+    throw EOSError(OsErrorText(code, SystemErrorText(code)));
 }
 
 }  // namespace zerpo::win32

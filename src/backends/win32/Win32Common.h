@@ -9,6 +9,7 @@
 
 #include "forms/Exceptions.h"
 #include "forms/Forms.h"
+#include "forms/HandlerGuard.h"
 
 // Windows calls back into 32-bit code with only 4-byte stack alignment, while code built for SSE2
 // expects 16: every function Windows calls realigns its stack on entry.
@@ -57,19 +58,6 @@ ZERPO_CALLBACK LRESULT CALLBACK ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wPa
 }
 
 // Where errors raised by handlers go while a loop runs.
-using ErrorSink = std::function<void(const Exception&)>;
-
-// Runs one call into a form; an error it raises is shown and the program goes on, since nothing
-// may unwind through the window system's frames.
-template <typename F>
-void Guarded(const ErrorSink& sink, F&& call) {
-    try {
-        call();
-    } catch (const Exception& e) {
-        sink(e);
-    } catch (const std::exception& e) {
-        sink(Exception("Exception", e.what()));
-    }
-}
+using ErrorSink = ErrorReport;
 
 }  // namespace zerpo::win32

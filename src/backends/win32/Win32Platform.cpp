@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MessageBoxes.h"
+#include "forms/Clock.h"
 #include "forms/CommandLine.h"
 
 namespace zerpo::win32 {
@@ -59,11 +60,7 @@ bool Win32Platform::GetWindowRect(std::int32_t handle, TRect& rect) {
     return true;
 }
 
-UtcTimeOfDay Win32Platform::UtcNow() {
-    SYSTEMTIME t;
-    GetSystemTime(&t);
-    return UtcTimeOfDay{t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
-}
+UtcTimeOfDay Win32Platform::UtcNow() { return SystemUtcNow(); }
 
 void Win32Platform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     auto window = std::make_unique<SceneWindow>(scene, [this](const Exception& e) { ShowHandlerError(e); });

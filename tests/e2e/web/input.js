@@ -1,5 +1,7 @@
-// Input on the page as a screen saver takes it: keys end the show (not Tab, which moves the focus,
-// nor Enter on the focused full-screen button), leaving full screen and stopping the timers; a click starts a new show from a new seed;
+// Input on the page as a screen saver takes it: keys end the show (not Tab or Shift+Tab, which move
+// the focus, nor Enter on the focused full-screen button, nor a held key's repeats), leaving full
+// screen and stopping the timers; a click, a tap, or Enter or Space on the offer that then has the
+// focus starts a new show from a new seed;
 // the first movement only stores, a second over a cloud does not end the show, one over the sky
 // does; during a dash at midnight a click on the fish turns the sky navy.
 const { assert, openShow, assertFrame, sim, sprite, runCases } = require('./lib');
@@ -97,6 +99,74 @@ runCases({
     await page.mouse.move(...second);
     const ended = await state(page);
     assert.deepEqual([ended.running, ended.offered], [false, true], 'a second movement over the sky');
+    assert.deepEqual(page.errors, []);
+  },
+
+  async 'after a key ends the show, Enter or Space on the focused offer starts it; held keys count once'({ browser, url }) {
+    const page = await openShow(browser, url, { width, height, clock: 3600000 });
+    const offer = () => page.evaluate(() => ({
+      focused: document.activeElement === document.getElementById('ended'),
+      text: document.getElementById('ended').innerText.replace(/\s+/g, ' ').trim(),
+    }));
+    await page.keyboard.press('KeyA');
+    assert.equal((await state(page)).running, false);
+    assert.deepEqual(await offer(), {
+      focused: true,
+      text: 'ZERPO Click, or press Enter or Space, to start again A key or a movement of the pointer ends the show.',
+    });
+    for (const key of ['Enter', 'Space']) {
+      // Held down: the repeats that follow the first keydown neither end nor start a show.
+      await page.keyboard.down(key);
+      assert.equal((await state(page)).running, true, `${key} on the offer did not start the show`);
+      await page.keyboard.down(key);
+      await page.keyboard.down(key);
+      assert.equal((await state(page)).running, true, `${key} held down ended the show it started`);
+      await page.keyboard.up(key);
+      // The key that ends the show, held down, does not start the next.
+      await page.keyboard.down(key);
+      await page.keyboard.down(key);
+      await page.keyboard.up(key);
+      assert.deepEqual([(await state(page)).running, (await offer()).focused], [false, true], `${key} held in the show`);
+    }
+    assert.deepEqual(page.errors, []);
+  },
+
+  async 'Shift+Tab moves the focus without ending the show; Shift alone ends it'({ browser, url }) {
+    const page = await openShow(browser, url, { width, height, clock: 3600000 });
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal((await state(page)).running, true, 'Shift+Tab on the full-screen button ended the show');
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'fullscreen', 'the focus stayed');
+    await page.keyboard.down('Shift');
+    assert.equal((await state(page)).running, true);
+    await page.keyboard.up('Shift');
+    assert.equal((await state(page)).running, false, 'Shift pressed and released alone did not end the show');
+    assert.deepEqual(page.errors, []);
+  },
+
+  async 'on a touch screen the offer speaks of taps, and a tap starts again'({ browser, url }) {
+    const clock = 50000000;
+    const page = await openShow(browser, url, { width, height, clock, hasTouch: true });
+    const n = await page.evaluate(() => zerpoTest.pause());
+    const [dump] = sim([`create ${width} ${height} ${clock}`, `tick ${n}`, 'dump']);
+    const from = skyPoint(dump, 10);
+    const via = skyPoint(dump, from[0] + 40);
+    const to = skyPoint(dump, via[0] + 40);
+    await page.touchscreen.touchStart(...from);
+    await page.touchscreen.touchMove(...via);
+    await page.touchscreen.touchMove(...to);
+    await page.touchscreen.touchEnd();
+    assert.equal((await state(page)).running, false, 'a drag over the sky did not end the show');
+    const text = await page.evaluate(() => document.getElementById('ended').innerText.replace(/\s+/g, ' ').trim());
+    assert.equal(text, 'ZERPO Tap to start again A drag ends the show.');
+    // Chromium makes no click of a tap that follows another gesture at once, as no finger would.
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await page.touchscreen.tap(300, 300);
+    await page.waitForFunction(() => zerpoTest.running(), { timeout: 5000 })
+      .catch(() => assert.fail('a tap on the offer did not start the show'));
     assert.deepEqual(page.errors, []);
   },
 

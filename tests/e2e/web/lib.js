@@ -12,12 +12,18 @@ const puppeteer = require('puppeteer-core');
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 // Serves the site's files on 127.0.0.1 at a free port; `requests` records every path asked for.
+// A handler in `routes` under a path answers for that file instead: (res, file) => ...
 async function serve(siteDir) {
   const requests = [];
+  const routes = {};
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     requests.push(name);
     const file = path.join(siteDir, name === '/' ? 'index.html' : name);
+    if (routes[name]) {
+      routes[name](res, file);
+      return;
+    }
     if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
@@ -26,17 +32,17 @@ async function serve(siteDir) {
     res.end(fs.readFileSync(file));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, requests, close: () => server.close() };
+  return { url: `http://127.0.0.1:${server.address().port}/`, requests, routes, close: () => server.close() };
 }
 
-async function launch() {
+async function launch(extraArgs = []) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'zerpo-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.ZERPO_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--no-first-run', '--disable-sync'],
+           '--no-first-run', '--disable-sync', ...extraArgs],
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -46,15 +52,21 @@ async function launch() {
   return browser;
 }
 
-// Opens the page at the given size with the test clock; resolves once the show runs. Errors the
-// page logs fail the test.
-async function openShow(browser, url, { width, height, scale = 1, clock }) {
+// A new page that records the errors it logs in page.errors.
+async function newPage(browser) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') page.errors.push(m.text()); });
-  await page.setViewport({ width, height, deviceScaleFactor: scale });
-  await page.goto(`${url}?test-clock=${clock}`);
+  return page;
+}
+
+// Opens the page at the given size with the test clock; resolves once the show runs. Errors the
+// page logs fail the test.
+async function openShow(browser, url, { width, height, scale = 1, clock, hasTouch = false }) {
+  const page = await newPage(browser);
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch });
+  await page.goto(`${url}?test-clock=${encodeURIComponent(clock)}`);
   await page.waitForFunction(() => window.zerpoTest && window.zerpoTest.running(), { timeout: 10000 });
   return page;
 }
@@ -110,6 +122,13 @@ async function assertFrame(page, commands, what) {
   assert.equal(differing, 0, `${what}: the canvas differs from zerpo-sim's frame in ${differing} pixels`);
 }
 
+// Keeps a screenshot of the page as `name`.png in ZERPO_WEB_SHOTS, to be looked at.
+async function keepShot(page, name) {
+  if (!process.env.ZERPO_WEB_SHOTS) return;
+  fs.mkdirSync(process.env.ZERPO_WEB_SHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(process.env.ZERPO_WEB_SHOTS, `${name}.png`) });
+}
+
 // The sprite of that name in a dump.
 function sprite(dump, name) {
   return dump.sprites.find((s) => s.name === name);
@@ -124,8 +143,9 @@ async function runCases(cases) {
   for (const [name, body] of Object.entries(cases)) {
     const context = await browser.createBrowserContext();
     server.requests.length = 0;
+    for (const route of Object.keys(server.routes)) delete server.routes[route];
     try {
-      await body({ browser: context, url: server.url, requests: server.requests });
+      await body({ browser: context, url: server.url, requests: server.requests, routes: server.routes });
       console.log(`ok - ${name}`);
     } catch (e) {
       failed++;
@@ -139,4 +159,4 @@ async function runCases(cases) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = { assert, serve, launch, openShow, sim, simPng, canvasPng, differingPixels, assertFrame, sprite, runCases };
+module.exports = { assert, serve, launch, newPage, openShow, keepShot, sim, simPng, canvasPng, differingPixels, assertFrame, sprite, runCases };

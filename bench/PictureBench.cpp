@@ -2,19 +2,33 @@
 // of another DPI): the scale in hundredths is the argument.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "forms/Assets.h"
+#include "forms/PngCodec.h"
 #include "forms/ScaledPicture.h"
 
 namespace {
 
+const char* const kSprites[] = {"ImgFish1",  "ImgFish2",  "ImgFish3",  "ImgFish4",  "ImgFish5",
+                                "ImgCloud1", "ImgCloud2", "ImgCloud3", "ImgCloud4", "ImgCloud5"};
+
+// The decoder alone: every stored picture of one factor (2 or 3), as a show at that scale decodes them.
+void BM_DecodeStoredPictures(benchmark::State& state) {
+    const std::string suffix = "@" + std::to_string(state.range(0)) + "x";
+    for (auto _ : state)
+        for (const char* name : kSprites) benchmark::DoNotOptimize(zerpo::DecodePng(zerpo::AssetBytes(name + suffix)));
+}
+
 void BM_PicturesForScale(benchmark::State& state) {
     const double scale = static_cast<double>(state.range(0)) / 100.0;
     for (auto _ : state)
-        for (const char* name : {"ImgFish1", "ImgFish2", "ImgFish3", "ImgFish4", "ImgFish5", "ImgCloud1", "ImgCloud2",
-                                 "ImgCloud3", "ImgCloud4", "ImgCloud5"})
+        for (const char* name : kSprites)
             benchmark::DoNotOptimize(zerpo::PictureForScale(name, scale));
 }
 
 }  // namespace
 
+BENCHMARK(BM_DecodeStoredPictures)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturesForScale)->Arg(100)->Arg(125)->Arg(150)->Arg(200)->Arg(250)->Arg(300)->Arg(400)
     ->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 # The layers' include rules. The forms (src/forms) and the application on them (src/*.cpp) include
 # only the standard library and headers of their own layer or the one below: no window-system
 # header, and never a header of a layer above (an application header in the forms, a backend's
-# anywhere outside the backends).
+# anywhere outside the backends). The one library allowed is stb_image, in the forms, for PNG.
 set -uo pipefail
 root=$1
 std='<[a-z_]+>'
@@ -31,7 +31,7 @@ mapfile -t forms < <(find "$root/src/forms" -maxdepth 1 \( -name '*.h' -o -name 
 mapfile -t app < <(find "$root/src" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort)
 mapfile -t headless < <(find "$root/src/backends/headless" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort)
 # A bare name is a header of the same folder (or, for a backend, of the application it drives).
-check forms "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src/forms")|$std" "${forms[@]}"
+check forms "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src/forms")|$std|<stb_image\.h>" "${forms[@]}"
 check application "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src")|$std" "${app[@]}"
 check headless-backend "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src" "$root/src/backends/headless")|$std" \
       "${headless[@]}"

@@ -26,7 +26,7 @@ Bytes ReadAsset(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t U16(const Bytes& b, std::size_t at) { return b.at(at) | (b.at(at + 1) << 8u); }
+std::uint32_t U16(const Bytes& b, std::size_t at) { return b.at(at) | std::uint32_t{b.at(at + 1)} << 8u; }
 std::uint32_t U32(const Bytes& b, std::size_t at) { return U16(b, at) | (U16(b, at + 2) << 16u); }
 void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
     b.at(at) = static_cast<std::uint8_t>(v);
@@ -94,7 +94,7 @@ TEST_P(StoredPictureTest, MaskedPixelsAreBlackAndRowsArePadded) {
         const std::uint8_t* c = &b[colorRows + row * s.x];
         const std::uint8_t* k = &b[maskRows + row * s.m];
         for (std::size_t i = 0; i < w; ++i) {
-            const bool transparent = (k[i / 8] >> (7 - i % 8)) & 1u;
+            const bool transparent = (k[i / 8] >> (7 - i % 8)) & 1;
             if (transparent)
                 ASSERT_EQ(c[3 * i] | c[3 * i + 1] | c[3 * i + 2], 0) << "stored row " << row << ", pixel " << i;
             else
@@ -102,7 +102,7 @@ TEST_P(StoredPictureTest, MaskedPixelsAreBlackAndRowsArePadded) {
         }
         for (std::size_t i = 3 * w; i < s.x; ++i) ASSERT_EQ(c[i], 0) << "colour padding, stored row " << row;
         for (std::size_t i = w; i < 8 * s.m; ++i)
-            ASSERT_TRUE((k[i / 8] >> (7 - i % 8)) & 1u) << "mask padding, stored row " << row << ", bit " << i;
+            ASSERT_TRUE((k[i / 8] >> (7 - i % 8)) & 1) << "mask padding, stored row " << row << ", bit " << i;
     }
     EXPECT_GT(opaque, s.w * s.h / 3) << "the figure should fill most of its box";
 }

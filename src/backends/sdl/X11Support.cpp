@@ -3,6 +3,7 @@
 #include "X11Support.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xresource.h>
 
 #include <charconv>
 
@@ -94,22 +95,23 @@ Window DesktopWindow(Display* display) {
     return found != None ? found : root;
 }
 
-std::optional<double> XftDpiFromResources(std::string_view resources) {
-    constexpr std::string_view kName = "Xft.dpi:";
-    while (!resources.empty()) {
-        const std::size_t end = resources.find('\n');
-        std::string_view line = resources.substr(0, end);
-        resources = end == std::string_view::npos ? std::string_view() : resources.substr(end + 1);
-        if (line.rfind(kName, 0) != 0) continue;
-        line.remove_prefix(kName.size());
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
-        double dpi = 0;
-        const auto [stop, ec] = std::from_chars(line.data(), line.data() + line.size(), dpi, std::chars_format::fixed);
-        if (ec != std::errc() || stop != line.data() + line.size() || !(dpi > 0)) return std::nullopt;
-        return dpi;
+std::optional<double> XftDpiFromResources(const std::string& resources) {
+    XrmInitialize();
+    const XrmDatabase database = XrmGetStringDatabase(resources.c_str());
+    if (database == nullptr) return std::nullopt;
+    char* type = nullptr;
+    XrmValue value{};
+    std::optional<double> dpi;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+        // Xrm drops the blanks before a value but keeps those after it.
+        std::string_view text(value.addr);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+        double number = 0;
+        const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
+        if (ec == std::errc() && stop == text.data() + text.size() && number > 0) dpi = number;
     }
-    return std::nullopt;
+    XrmDestroyDatabase(database);
+    return dpi;
 }
 
 std::optional<double> XftDpi(Display* display) {

@@ -50,9 +50,10 @@ bool OuterRect(Display* display, Window window, TRect& rect);
 // desktop or window manager announces with __SWM_VROOT on a child of the root, else the root.
 Window DesktopWindow(Display* display);
 
-// The desktop's dots per inch as published in the Xft.dpi resource (xrdb), read from the text of
-// the server's resource database; nothing when absent or unreadable.
+// The desktop's dots per inch as published in the Xft.dpi resource (xrdb), looked up in the
+// server's resource database as Xlib's resource manager reads it; nothing when absent, not a
+// positive decimal number, or followed by anything but blanks.
 std::optional<double> XftDpi(Display* display);
-std::optional<double> XftDpiFromResources(std::string_view resources);
+std::optional<double> XftDpiFromResources(const std::string& resources);
 
 }  // namespace zerpo::x11

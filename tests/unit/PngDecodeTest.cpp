@@ -39,7 +39,8 @@ struct Recorded {
     std::uint64_t digest;
 };
 
-// Recorded from the pictures as the show has always drawn them; the golden frames rest on these.
+// Recorded from the pictures as the show draws them (the red fish's as redrawn with its flames inside
+// the box); the golden frames rest on these.
 const Recorded kStored[] = {
     {"ImgCloud1@2x", 322, 146, 0x4f7a99b287b34f35ull}, {"ImgCloud1@3x", 483, 219, 0xb0b0efa7890d7e29ull},
     {"ImgCloud2@2x", 392, 196, 0x589b4b38e7b21226ull}, {"ImgCloud2@3x", 588, 294, 0x7e6aa1e4514419c0ull},
@@ -47,7 +48,7 @@ const Recorded kStored[] = {
     {"ImgCloud4@2x", 266, 174, 0xc93b1fcf2cf43938ull}, {"ImgCloud4@3x", 399, 261, 0xf2ce53348fdb254bull},
     {"ImgCloud5@2x", 372, 166, 0xd951d1f77b7b3f7dull}, {"ImgCloud5@3x", 558, 249, 0x21507c560416da32ull},
     {"ImgFish1@2x", 308, 168, 0x02a6937ea5ea6488ull},  {"ImgFish1@3x", 462, 252, 0x47ceb45e3b7ba9dfull},
-    {"ImgFish2@2x", 334, 206, 0xf904a9630d8a88f8ull},  {"ImgFish2@3x", 501, 309, 0xf0ce857915360eefull},
+    {"ImgFish2@2x", 334, 206, 0x1760bdbd0c174da3ull},  {"ImgFish2@3x", 501, 309, 0x2688a9bd49ba8360ull},
     {"ImgFish3@2x", 256, 188, 0x5fc02b7061b67d0eull},  {"ImgFish3@3x", 384, 282, 0x812f09abf5c57e64ull},
     {"ImgFish4@2x", 158, 98, 0xdc6e307f1421ec90ull},   {"ImgFish4@3x", 237, 147, 0xe158b69947d6b3e9ull},
     {"ImgFish5@2x", 184, 92, 0x22327435b58c0de5ull},   {"ImgFish5@3x", 276, 138, 0x3af8433e0b989fe2ull},

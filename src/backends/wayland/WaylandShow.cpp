@@ -196,23 +196,37 @@ int SharedMemory(std::size_t bytes) {
 
 EOSError SystemError(const std::string& what) { return EOSError(what + ": " + std::strerror(errno)); }
 
-// A one-pixel buffer (or one of a whole surface where no viewport can stretch it) in one colour.
-wl_buffer* ColourBuffer(wl_shm* shm, TColor color, std::int32_t width, std::int32_t height) {
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
-    const int fd = SharedMemory(bytes);
+// A buffer of width x height pixels in shared memory, mapped for drawing into.
+struct MappedBuffer {
+    wl_buffer* buffer = nullptr;
+    std::uint32_t* pixels = nullptr;
+    std::size_t bytes = 0;
+};
+
+MappedBuffer MapShmBuffer(wl_shm* shm, std::int32_t width, std::int32_t height, std::uint32_t format) {
+    MappedBuffer mapped;
+    mapped.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    const int fd = SharedMemory(mapped.bytes);
     if (fd < 0) throw SystemError("memfd_create");
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* memory = mmap(nullptr, mapped.bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (memory == MAP_FAILED) {
         close(fd);
         throw SystemError("mmap");
     }
-    std::fill_n(static_cast<std::uint32_t*>(memory), bytes / 4, PixelOf(color, PixelLayout::Xrgb));
-    munmap(memory, bytes);
-    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(bytes));
-    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+    mapped.pixels = static_cast<std::uint32_t*>(memory);
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<std::int32_t>(mapped.bytes));
+    mapped.buffer = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, format);
     wl_shm_pool_destroy(pool);
-    close(fd);
-    return buffer;
+    close(fd);  // the pool's buffer keeps the memory
+    return mapped;
+}
+
+// A one-pixel buffer (or one of a whole surface where no viewport can stretch it) in one colour.
+wl_buffer* ColourBuffer(wl_shm* shm, TColor color, std::int32_t width, std::int32_t height) {
+    const MappedBuffer mapped = MapShmBuffer(shm, width, height, WL_SHM_FORMAT_XRGB8888);
+    std::fill_n(mapped.pixels, mapped.bytes / 4, PixelOf(color, PixelLayout::Xrgb));
+    munmap(mapped.pixels, mapped.bytes);
+    return mapped.buffer;
 }
 
 }  // namespace
@@ -685,21 +699,11 @@ ShmBuffer* Show::FreeBuffer() {
     }
     for (ShmBuffer& b : buffers_) {
         if (b.buffer != nullptr) continue;
-        const std::size_t bytes = static_cast<std::size_t>(plan_.width) * static_cast<std::size_t>(plan_.height) * 4u;
-        const int fd = SharedMemory(bytes);
-        if (fd < 0) throw SystemError("memfd_create");
-        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory == MAP_FAILED) {
-            close(fd);
-            throw SystemError("mmap");
-        }
-        wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
-        b.buffer = wl_shm_pool_create_buffer(pool, 0, plan_.width, plan_.height, plan_.width * 4, WL_SHM_FORMAT_XRGB8888);
-        wl_shm_pool_destroy(pool);
-        close(fd);
+        const MappedBuffer mapped = MapShmBuffer(shm_, plan_.width, plan_.height, WL_SHM_FORMAT_XRGB8888);
+        b.buffer = mapped.buffer;
         wl_buffer_add_listener(b.buffer, &kBufferListener, this);
-        b.pixels = static_cast<std::uint32_t*>(memory);
-        b.bytes = bytes;
+        b.pixels = mapped.pixels;
+        b.bytes = mapped.bytes;
         b.width = plan_.width;
         b.height = plan_.height;
         return &b;
@@ -968,15 +972,13 @@ bool Show::ShowArrow(std::int32_t scale) {
     constexpr std::int32_t kWidth = 11, kHeight = 17;
     if (arrowBuffer_ == nullptr) {
         const std::int32_t w = kWidth * scale, h = kHeight * scale;
-        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
-        const int fd = SharedMemory(bytes);
-        if (fd < 0) return false;
-        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory == MAP_FAILED) {
-            close(fd);
-            return false;
+        MappedBuffer mapped;
+        try {
+            mapped = MapShmBuffer(shm_, w, h, WL_SHM_FORMAT_ARGB8888);
+        } catch (const EOSError&) {
+            return false;  // no arrow: the pointer stays hidden
         }
-        auto* pixels = static_cast<std::uint32_t*>(memory);
+        std::uint32_t* pixels = mapped.pixels;
         for (std::int32_t y = 0; y < h; ++y) {
             const char* row = kArrow[y / scale];
             const auto length = static_cast<std::int32_t>(std::strlen(row));
@@ -985,11 +987,8 @@ bool Show::ShowArrow(std::int32_t scale) {
                 pixels[static_cast<std::size_t>(y * w + x)] = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0u;
             }
         }
-        munmap(memory, bytes);
-        wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<std::int32_t>(bytes));
-        arrowBuffer_ = wl_shm_pool_create_buffer(pool, 0, w, h, w * 4, WL_SHM_FORMAT_ARGB8888);
-        wl_shm_pool_destroy(pool);
-        close(fd);
+        munmap(mapped.pixels, mapped.bytes);
+        arrowBuffer_ = mapped.buffer;
     }
     wl_surface_set_buffer_scale(cursorSurface_, scale);
     wl_surface_attach(cursorSurface_, arrowBuffer_, 0, 0);

@@ -21,6 +21,12 @@ public:
     static constexpr std::uint64_t kQuietMs = 500;
     static constexpr std::uint64_t kLongestMs = 1500;
 
+    // How long the motions that come with a window appearing go on. An X server of its own
+    // reports the pointer's place once, at once (within kPromptMs); XWayland reports a stale place
+    // and then the real one (the default, kQuietMs and kLongestMs). Screen changes keep the default.
+    static constexpr std::uint64_t kPromptMs = 2;
+    void SetPromptAppearing(bool prompt) { promptAppearing_ = prompt; }
+
     // A window of the show appeared (or moved) under the pointer at `nowMs`, the pointer standing
     // at `pointer` when the backend knows where.
     void Appeared(std::uint64_t nowMs, std::optional<TPoint> pointer = std::nullopt);
@@ -34,10 +40,12 @@ public:
     bool Accept(TPoint at, std::uint64_t nowMs);
 
 private:
-    void Settle(std::uint64_t nowMs);
+    void Settle(std::uint64_t nowMs, std::uint64_t quietMs, std::uint64_t longestMs);
 
     std::optional<std::uint64_t> settleStart_;  // a burst of the system's motions may be coming
     std::uint64_t lastSeen_ = 0;
+    std::uint64_t quietMs_ = kQuietMs, longestMs_ = kLongestMs;  // of the burst now settling
+    bool promptAppearing_ = false;
     std::optional<TPoint> resting_;
 };
 

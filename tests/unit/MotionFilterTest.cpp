@@ -21,10 +21,12 @@ struct Step {
 struct Story {
     const char* name;
     std::vector<Step> steps;
+    bool promptAppearing = false;  // an X server that reports the pointer's place once, at once
 };
 
 void Play(const Story& story) {
     MotionFilter filter;
+    filter.SetPromptAppearing(story.promptAppearing);
     for (std::size_t i = 0; i < story.steps.size(); ++i) {
         const Step& s = story.steps[i];
         switch (s.kind) {
@@ -67,6 +69,12 @@ TEST(MotionFilterTest, Stories) {
          {{S, 0}, {M, 100, 1, 1}, {S, L - 100}, {M, L + 50, 2, 2}, {M, L + 50 + Q + 1, 3, 3, true}}},
         {"a motion stamped a little before the event belongs to the burst",
          {{S, 500}, {M, 498, 4, 4, false}, {M, 500 + Q + 1, 5, 5, true}}},
+        {"a prompt server: the place at once is none, the user's first move soon after counts",
+         {{A, 0}, {M, 1, 5, 5, false}, {M, 300, 6, 6, true}, {M, 310, 7, 7, true}}, true},
+        {"a prompt server: a screen change still settles for the long burst",
+         {{S, 0}, {M, 300, 5, 5, false}, {M, 300 + Q + 1, 6, 6, true}}, true},
+        {"a prompt server: a window appearing during a screen change keeps the long burst",
+         {{S, 0}, {A, 100}, {M, 400, 5, 5, false}, {M, 400 + Q + 1, 6, 6, true}}, true},
     };
     for (const Story& story : stories) Play(story);
 }

@@ -86,6 +86,8 @@ TMouseButton ButtonOf(Uint8 button, bool& known) {
 SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
                          ErrorSink onError)
     : scene_(scene), onError_(std::move(onError)), embedding_(embedding), timers_(scene) {
+    // Only XWayland reports a window's appearing as a burst of motions (a stale place first).
+    if (Display* display = x11::Connection()) motions_.SetPromptAppearing(!x11::IsXWayland(display));
     const int w = scene.DeviceWidth(), h = scene.DeviceHeight();
     if (previewParent == 0) {
         SDL_Rect screen{0, 0, w, h};

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <charconv>
 
@@ -119,6 +120,23 @@ std::optional<double> XftDpi(Display* display) {
     const char* resources = XResourceManagerString(display);
     if (resources == nullptr) return std::nullopt;
     return XftDpiFromResources(resources);
+}
+
+bool IsXWayland(Display* display) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
+    if (!XRRQueryExtension(display, &event, &error)) return false;
+    bool found = false;
+    if (XRRScreenResources* screen = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display))) {
+        for (int i = 0; i < screen->noutput && !found; ++i) {
+            if (XRROutputInfo* output = XRRGetOutputInfo(display, screen, screen->outputs[i])) {
+                found = std::string_view(output->name, static_cast<std::size_t>(output->nameLen)).starts_with("XWAYLAND");
+                XRRFreeOutputInfo(output);
+            }
+        }
+        XRRFreeScreenResources(screen);
+    }
+    return found;
 }
 
 }  // namespace zerpo::x11

@@ -56,4 +56,8 @@ Window DesktopWindow(Display* display);
 std::optional<double> XftDpi(Display* display);
 std::optional<double> XftDpiFromResources(const std::string& resources);
 
+// Whether the server is XWayland: by its XWAYLAND extension (from 23.1 on), or by the names of
+// its RandR outputs (XWAYLAND0, ...) in earlier ones.
+bool IsXWayland(Display* display);
+
 }  // namespace zerpo::x11

@@ -15,7 +15,6 @@
 #include "backends/wayland/WaylandPlatform.h"
 #include "forms/CommandLine.h"
 #include "X11Support.h"  // last: Xlib macros
-#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -34,30 +33,11 @@ bool IsShowMode(const std::vector<std::string>& args) {
     return mode != 'C' && mode != 'A' && mode != 'P' && mode != 'L';
 }
 
-// XWayland announces itself with its XWAYLAND extension (from 23.1 on); earlier ones only name
-// their RandR outputs XWAYLAND0, XWAYLAND1, ...
-bool IsXWayland(Display* display) {
-    int opcode = 0, event = 0, error = 0;
-    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
-    if (!XRRQueryExtension(display, &event, &error)) return false;
-    bool found = false;
-    if (XRRScreenResources* screen = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display))) {
-        for (int i = 0; i < screen->noutput && !found; ++i) {
-            if (XRROutputInfo* output = XRRGetOutputInfo(display, screen, screen->outputs[i])) {
-                found = std::string_view(output->name, static_cast<std::size_t>(output->nameLen)).starts_with("XWAYLAND");
-                XRRFreeOutputInfo(output);
-            }
-        }
-        XRRFreeScreenResources(screen);
-    }
-    return found;
-}
-
 // A Wayland session's X server (XWayland, or any X server where the environment names a Wayland
 // session) shows no desktop: its root window lies under the compositor's outputs, and a scene
 // drawn there would take every input and never end.
 bool DesktopOfWaylandSession(Display* display) {
-    if (IsXWayland(display)) return true;
+    if (zerpo::x11::IsXWayland(display)) return true;
     const char* session = std::getenv("XDG_SESSION_TYPE");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (session != nullptr && std::string(session) == "wayland") || (wayland != nullptr && *wayland != '\0');

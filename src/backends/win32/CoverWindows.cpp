@@ -110,10 +110,7 @@ LRESULT CoverWindows::OnCoverMessage(HWND cover, UINT msg, WPARAM wParam, LPARAM
         Paint(cover);
         return 0;
     case WM_MOUSEMOVE:
-        // The system moves the pointer off a monitor that went: not the user.
-        set_.MovedOver(reinterpret_cast<CoverHandle>(cover),
-                       TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))},
-                       ShiftStateNow(), [this](TPoint screen) { return scene_.Motions().Accept(screen, GetTickCount64()); });
+        Moved(cover, lParam);
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
@@ -143,6 +140,23 @@ LRESULT CoverWindows::OnCoverMessage(HWND cover, UINT msg, WPARAM wParam, LPARAM
         break;
     }
     return DefWindowProcW(cover, msg, wParam, lParam);
+}
+
+void CoverWindows::Moved(HWND cover, LPARAM lParam) {
+    // Counted from where the window really is: the window manager may hold a cover elsewhere
+    // than it was placed for a while, and the resting pointer must still be recognised.
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(cover, &p);
+    const CoverHandle handle = reinterpret_cast<CoverHandle>(cover);
+    const std::vector<CoverHandle> handles = set_.Handles();
+    const std::vector<TRect> areas = set_.Areas();
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        if (handles[i] != handle) continue;
+        // The system moves the pointer off a monitor that went: not the user.
+        set_.MovedOver(handle, TPoint{p.x - areas[i].Left, p.y - areas[i].Top}, ShiftStateNow(),
+                       [this](TPoint screen) { return scene_.Motions().Accept(screen, GetTickCount64()); });
+        return;
+    }
 }
 
 void CoverWindows::Update() {

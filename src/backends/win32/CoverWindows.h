@@ -44,6 +44,8 @@ private:
     void Destroy(CoverHandle cover) override;
     std::optional<TPoint> PointerPosition() override;
 
+    // Pointer movement over a cover, at `lParam` in its client coordinates.
+    void Moved(HWND cover, LPARAM lParam);
     void UseColor(TColor color);
     void Paint(HWND cover);
     HCURSOR Pointer() const;

@@ -94,12 +94,14 @@ void CoverSet::Present() {
     for (const Cover& c : covers_) backend_.Fill(c.handle, color);
 }
 
-bool CoverSet::MovedOver(CoverHandle cover, TPoint at, TShiftState shift) {
+bool CoverSet::MovedOver(CoverHandle cover, TPoint at, TShiftState shift,
+                         const std::function<bool(TPoint)>& userMoved) {
     const Cover* c = Find(cover);
     if (c == nullptr) return false;
     const TPoint screen{WrapAdd(c->area.Left, at.X), WrapAdd(c->area.Top, at.Y)};
     if (resting_ == screen) return true;
     resting_.reset();
+    if (userMoved && !userMoved(screen)) return true;
     const auto device = [this](std::int32_t p, std::int32_t origin) {
         const std::int32_t d = WrapSub(p, origin);
         return sceneScale_ == 1.0 ? d : static_cast<std::int32_t>(std::lround(d * sceneScale_));

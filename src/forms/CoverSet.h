@@ -59,8 +59,10 @@ public:
     // The pointer moved to `at` in the cover's own coordinates (its top-left corner is 0,0). False
     // when `cover` is none of ours. A movement at the place where the pointer rested when a cover
     // last appeared or moved is the window system telling of the new window under it, not the
-    // user moving it: it is swallowed, until the pointer really moves.
-    bool MovedOver(CoverHandle cover, TPoint at, TShiftState shift);
+    // user moving it: it is swallowed, until the pointer really moves. A movement elsewhere is then
+    // put to `userMoved` (with its screen point) where one is given, and swallowed when it says no.
+    bool MovedOver(CoverHandle cover, TPoint at, TShiftState shift,
+                   const std::function<bool(TPoint)>& userMoved = nullptr);
     // The pointer moved anywhere but over a cover (the scene): the place it rested is no more.
     void MovedElsewhere() { resting_.reset(); }
 

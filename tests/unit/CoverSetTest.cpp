@@ -221,6 +221,29 @@ TEST(CoverSetTest, TheRestingPointerMovesNothingUntilItReallyMoves) {
     EXPECT_EQ(f.form.moves.size(), 2u);
 }
 
+// A backend's own check of the user's movements sees only those past the resting place, in
+// screen coordinates, and what it refuses never reaches the form.
+TEST(CoverSetTest, TheBackendsCheckSeesMovementsPastTheRestingPlace) {
+    CoverSetFixture f;
+    f.backend.pointer = TPoint{2000, 10};
+    f.covers.Update({kLeft, kRight}, kLeft);
+    const CoverHandle cover = f.backend.At(kRight);
+    std::vector<TPoint> asked;
+    bool accept = false;
+    const auto check = [&](TPoint screen) {
+        asked.push_back(screen);
+        return accept;
+    };
+    EXPECT_TRUE(f.covers.MovedOver(cover, {80, 10}, 0, check));  // resting: not asked
+    EXPECT_TRUE(f.covers.MovedOver(cover, {90, 20}, 0, check));  // refused
+    EXPECT_TRUE(f.covers.MovedOver(cover, {80, 10}, 0, check));  // resting no more: asked
+    accept = true;
+    EXPECT_TRUE(f.covers.MovedOver(cover, {95, 30}, 0, check));
+    EXPECT_EQ(asked, (std::vector<TPoint>{{2010, 20}, {2000, 10}, {2015, 30}}));
+    EXPECT_EQ(f.form.moves, (std::vector<TPoint>{{2015, 30}}));
+    EXPECT_EQ(f.guardedCalls, 1);
+}
+
 TEST(CoverSetTest, ARefusedCoverIsTriedAgainAndAllGoWithTheSet) {
     FakeBackend backend;
     SkyForm form;

@@ -1,10 +1,11 @@
 // Cover windows: top-most tool windows that never activate (WS_EX_NOACTIVATE, MA_NOACTIVATE), so
 // the scene keeps the focus and every key; a key that still reaches a cover is handed to the
-// scene. They are painted with one brush in the scene's colour and hold no frame buffer.
+// scene. They are painted with one brush in the sky's colour and hold no frame buffer.
 #include "CoverWindows.h"
 
+#include <vector>
+
 #include "WideText.h"
-#include "forms/MonitorCovers.h"
 
 namespace zerpo::win32 {
 namespace {
@@ -16,13 +17,12 @@ constexpr wchar_t kWatchClass[] = L"TForm1Monitors";
 constexpr UINT_PTR kLookTimerId = 1;
 constexpr UINT kLookIntervalMs = 1000;
 
-template <class T>
-void RegisterClassFor(const wchar_t* name) {
+void RegisterClassFor(const wchar_t* name, WNDPROC proc) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     if (GetClassInfoExW(instance, name, &wc)) return;
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &ObjectWindowProc<T>;
+    wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = nullptr;  // the scene's shape, set on every WM_SETCURSOR
     wc.hbrBackground = nullptr;
@@ -46,75 +46,29 @@ bool AnyButtonHeld() {
 
 COLORREF ColorRefOf(TColor c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+HWND WindowOf(CoverHandle cover) { return reinterpret_cast<HWND>(cover); }
+
 }  // namespace
 
-CoverWindow::~CoverWindow() {
-    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-}
-
-bool CoverWindow::Create(HWND owner, const TRect& area) {
-    area_ = area;
-    const HWND hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass,
-                                      Widen(covers_.Form().Caption).c_str(), WS_POPUP, area.Left, area.Top,
-                                      area.Width(), area.Height(), owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (hwnd == nullptr) return false;
-    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    return true;
-}
-
-void CoverWindow::Place(const TRect& area) {
-    area_ = area;
-    SetWindowPos(hwnd_, HWND_TOPMOST, area.Left, area.Top, area.Width(), area.Height(), SWP_NOACTIVATE);
-}
-
-LRESULT CoverWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    const HWND hwnd = hwnd_;
-    switch (msg) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-        return 1;  // painted whole in WM_PAINT
-    case WM_PAINT:
-        covers_.Paint(hwnd);
-        return 0;
-    case WM_MOUSEMOVE:
-        covers_.Moved(hwnd, lParam);
-        return 0;
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(covers_.Pointer());
-            return TRUE;
-        }
-        break;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        return SendMessageW(covers_.scene_.Handle(), msg, wParam, lParam);
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MOUSEWHEEL:
-        return 0;  // presses on the sky do nothing
-    case WM_CLOSE:
-        return 0;  // the covers go with the show, not on request
-    default:
-        break;
+// Many covers share one object: the window keeps it from its creation parameter.
+ZERPO_CALLBACK LRESULT CALLBACK CoverWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
+    auto* covers = reinterpret_cast<CoverWindows*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (covers == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return covers->OnCoverMessage(hwnd, msg, wParam, lParam);
 }
 
 CoverWindows::CoverWindows(SceneWindow& scene, HWND owner, ErrorSink onError)
-    : scene_(scene), owner_(owner), onError_(std::move(onError)), color_(scene.Form().Color()),
-      brush_(CreateSolidBrush(ColorRefOf(color_))), cursor_(scene.Form().Cursor) {
-    RegisterClassFor<CoverWindow>(kCoverClass);
-    RegisterClassFor<CoverWindows>(kWatchClass);
+    : scene_(scene), owner_(owner), onError_(std::move(onError)), cursor_(scene.Form().Cursor),
+      set_(*this, scene.Form(), [this](const std::function<void()>& call) {
+          GuardedCall(onError_, call);
+          scene_.AfterFormCall();
+      }) {
+    RegisterClassFor(kCoverClass, &CoverWindowProc);
+    RegisterClassFor(kWatchClass, &ObjectWindowProc<CoverWindows>);
     // Unowned and never shown: display changes are sent to every top-level window of that kind.
     CreateWindowExW(WS_EX_TOOLWINDOW, kWatchClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
@@ -123,9 +77,10 @@ CoverWindows::CoverWindows(SceneWindow& scene, HWND owner, ErrorSink onError)
 }
 
 CoverWindows::~CoverWindows() {
-    covers_.clear();
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+    // The covers go after this body, unpainted: nothing paints them without the brush.
     if (brush_ != nullptr) DeleteObject(brush_);
+    brush_ = nullptr;
 }
 
 LRESULT CoverWindows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -145,48 +100,110 @@ LRESULT CoverWindows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+LRESULT CoverWindows::OnCoverMessage(HWND cover, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+        return 1;  // painted whole in WM_PAINT
+    case WM_PAINT:
+        Paint(cover);
+        return 0;
+    case WM_MOUSEMOVE:
+        Moved(cover, lParam);
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(Pointer());
+            return TRUE;
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        return SendMessageW(scene_.Handle(), msg, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+        return 0;  // presses on the sky do nothing
+    case WM_CLOSE:
+        return 0;  // the covers go with the show, not on request
+    default:
+        break;
+    }
+    return DefWindowProcW(cover, msg, wParam, lParam);
+}
+
+void CoverWindows::Moved(HWND cover, LPARAM lParam) {
+    // Counted from where the window really is: the window manager may hold a cover elsewhere
+    // than it was placed for a while, and the resting pointer must still be recognised.
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(cover, &p);
+    const CoverHandle handle = reinterpret_cast<CoverHandle>(cover);
+    const std::vector<CoverHandle> handles = set_.Handles();
+    const std::vector<TRect> areas = set_.Areas();
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        if (handles[i] != handle) continue;
+        // The system moves the pointer off a monitor that went: not the user.
+        set_.MovedOver(handle, TPoint{p.x - areas[i].Left, p.y - areas[i].Top}, ShiftStateNow(),
+                       [this](TPoint screen) { return scene_.Motions().Accept(screen, GetTickCount64()); });
+        return;
+    }
+}
+
 void CoverWindows::Update() {
     std::vector<TRect> monitors;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
     if (!monitors_.empty() && monitors != monitors_) scene_.Motions().ScreensChanged(GetTickCount64());
     monitors_ = monitors;
+    // Where the system really put the scene, not where it was asked to be.
     RECT r{};
     GetWindowRect(scene_.Handle(), &r);
-    const std::vector<TRect> wanted = CoverAreas(monitors, TRect{r.left, r.top, r.right, r.bottom});
-    std::vector<TRect> current;
-    for (const auto& c : covers_) current.push_back(c->Area());
-    const std::vector<int> assigned = AssignCovers(current, wanted);
-
-    std::vector<std::unique_ptr<CoverWindow>> next;
-    bool appeared = false;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (assigned[i] >= 0) {
-            std::unique_ptr<CoverWindow> c = std::move(covers_[static_cast<std::size_t>(assigned[i])]);
-            if (!(c->Area() == wanted[i])) {
-                c->Place(wanted[i]);
-                appeared = true;
-            }
-            next.push_back(std::move(c));
-        } else {
-            auto c = std::make_unique<CoverWindow>(*this);
-            // A monitor left uncovered is no reason to end the show.
-            if (c->Create(owner_, wanted[i])) {
-                next.push_back(std::move(c));
-                appeared = true;
-            }
-        }
-    }
-    covers_ = std::move(next);  // the covers not taken are destroyed
-    if (!appeared) return;
-    POINT p;
-    if (GetCursorPos(&p)) resting_ = p;
+    set_.Update(monitors, TRect{r.left, r.top, r.right, r.bottom});
 }
 
-bool CoverWindows::IsCover(HWND hwnd) const {
-    for (const auto& c : covers_) {
-        if (c->Handle() == hwnd) return true;
-    }
-    return false;
+CoverHandle CoverWindows::Create(const TRect& area, TColor color) {
+    UseColor(color);
+    const HWND hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass,
+                                      Widen(Form().Caption).c_str(), WS_POPUP, area.Left, area.Top, area.Width(),
+                                      area.Height(), owner_, nullptr, GetModuleHandleW(nullptr), this);
+    if (hwnd == nullptr) return 0;
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    return reinterpret_cast<CoverHandle>(hwnd);
+}
+
+void CoverWindows::Place(CoverHandle cover, const TRect& area) {
+    SetWindowPos(WindowOf(cover), HWND_TOPMOST, area.Left, area.Top, area.Width(), area.Height(), SWP_NOACTIVATE);
+}
+
+// Every cover is painted with the one brush; a new colour makes a new brush.
+void CoverWindows::UseColor(TColor color) {
+    if (brush_ != nullptr && color == brushColor_) return;
+    if (brush_ != nullptr) DeleteObject(brush_);
+    brush_ = CreateSolidBrush(ColorRefOf(color));
+    brushColor_ = color;
+}
+
+void CoverWindows::Fill(CoverHandle cover, TColor color) {
+    UseColor(color);
+    // Painted in the same round as the scene's own new frame.
+    InvalidateRect(WindowOf(cover), nullptr, FALSE);
+}
+
+void CoverWindows::Destroy(CoverHandle cover) { DestroyWindow(WindowOf(cover)); }
+
+std::optional<TPoint> CoverWindows::PointerPosition() {
+    POINT p;
+    if (!GetCursorPos(&p)) return std::nullopt;
+    return TPoint{p.x, p.y};
 }
 
 HCURSOR CoverWindows::Pointer() const { return cursor_ == crNone ? nullptr : LoadCursorW(nullptr, IDC_ARROW); }
@@ -194,39 +211,20 @@ HCURSOR CoverWindows::Pointer() const { return cursor_ == crNone ? nullptr : Loa
 void CoverWindows::Paint(HWND cover) {
     PAINTSTRUCT ps;
     const HDC dc = BeginPaint(cover, &ps);
-    FillRect(dc, &ps.rcPaint, brush_);
+    if (brush_ != nullptr) FillRect(dc, &ps.rcPaint, brush_);
     EndPaint(cover, &ps);
 }
 
-void CoverWindows::Moved(HWND cover, LPARAM lParam) {
-    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    ClientToScreen(cover, &p);
-    if (resting_ && resting_->x == p.x && resting_->y == p.y) return;
-    resting_.reset();
-    // The system moves the pointer off a monitor that went: not the user.
-    const TPoint screen{static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
-    if (!scene_.Motions().Accept(screen, GetTickCount64())) return;
-    // The open sky around the scene, in the scene's client coordinates.
-    ScreenToClient(scene_.Handle(), &p);
-    GuardedCall(onError_, [&] { Form().DispatchSkyMouseMove(p.x, p.y, ShiftStateNow()); });
-    scene_.AfterFormCall();
-}
-
 void CoverWindows::AfterMessage(const MSG& msg) {
-    if (msg.message == WM_MOUSEMOVE && !IsCover(msg.hwnd)) resting_.reset();
-    const TColor color = Form().Color();
-    if (color != color_) {
-        color_ = color;
-        if (brush_ != nullptr) DeleteObject(brush_);
-        brush_ = CreateSolidBrush(ColorRefOf(color));
-        // Painted in the same round as the scene's own new frame.
-        for (const auto& c : covers_) InvalidateRect(c->Handle(), nullptr, FALSE);
-    }
+    if (msg.message == WM_MOUSEMOVE && !set_.IsCover(reinterpret_cast<CoverHandle>(msg.hwnd))) set_.MovedElsewhere();
+    set_.Present();
     if (Form().Cursor != cursor_) {
         cursor_ = Form().Cursor;
         // As over the scene: the new shape shows at once where no button holds the pointer.
         POINT p;
-        if (GetCursorPos(&p) && IsCover(WindowFromPoint(p)) && !AnyButtonHeld()) SetCursor(Pointer());
+        if (GetCursorPos(&p) && set_.IsCover(reinterpret_cast<CoverHandle>(WindowFromPoint(p))) && !AnyButtonHeld()) {
+            SetCursor(Pointer());
+        }
     }
 }
 

@@ -612,8 +612,9 @@ void Show::SurfaceConfigured(Surface& s, std::int32_t width, std::int32_t height
     const bool first = !s.configured;
     s.configured = true;
     if (!first && width == s.width && height == s.height) {
-        if (s.scene) return;
-        wl_surface_commit(s.surface);  // acknowledges the configure
+        // Acknowledged at once, the scene's too: a compositor may hold back the surface's new
+        // frames (and its frame callbacks) until the configure it sent is committed.
+        wl_surface_commit(s.surface);
         return;
     }
     s.width = width;

@@ -13,13 +13,24 @@ start_zerpo_at_midnight /s
 poll 10 scene_drawn || fail "the scene did not appear as a toplevel"
 sway_windows | grep -q '^zerpo ' || fail "sway manages no zerpo window"
 files=()
-for i in 1 2 3; do
+for i in 1 2 3 4 5; do
     ((i == 1)) || sleep 0.5
     files+=("$(shot "frame-$i" HEADLESS-1)")
 done
 expect_running "the show ended by itself"
-expect_sim_frames $((($(now_ms) - started) / 20 + 5)) "create 1280 720 0" "${files[@]}"
-ok "as full-screen toplevels the show is zerpo-sim's frames after ${SIM_TICKS[*]} ticks"
+# sway 1.7 now and then keeps showing a full-screen toplevel's older frame for a second or more while
+# the program goes on presenting (its frame callbacks keep coming): two screenshots of one frame are
+# that, not the show standing still. The distinct ones must be zerpo-sim's, going forward.
+ticks=($(sim_ticks $((($(now_ms) - started) / 20 + 5)) "create 1280 720 0" "${files[@]}")) || fail "zerpo-sim failed"
+distinct=()
+for t in "${ticks[@]}"; do
+    ((${#distinct[@]} == 0)) || [[ $t != "${distinct[-1]}" ]] && distinct+=("$t")
+done
+((${#distinct[@]} >= 2)) || fail "fewer than two different frames of zerpo-sim among the screenshots (ticks ${ticks[*]})"
+for ((i = 1; i < ${#distinct[@]}; i++)); do
+    ((distinct[i] > distinct[i - 1])) || fail "the screenshots show ticks ${ticks[*]}, not going forward"
+done
+ok "as full-screen toplevels the show is zerpo-sim's frames after ${distinct[*]} ticks"
 (($(count_colour "$(shot cover "$second")" 000000) == 1024 * 768)) || fail "the second output is not covered"
 ok "as toplevels the second output is covered"
 key Escape

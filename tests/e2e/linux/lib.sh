@@ -48,22 +48,7 @@ fail() {
     [[ -s $WORK/zerpo.out ]] && sed 's/^/  zerpo: /' "$WORK/zerpo.out" >&2
     exit 1
 }
-ok() { echo "ok - $*"; }
-
-# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
-poll() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    until "$@" >/dev/null 2>&1; do
-        ((--tries > 0)) || return 1
-        sleep 0.1
-    done
-}
-
-# A time for the program to react to input that must not end it. What is checked afterwards is
-# that it still runs, never how fast anything happened.
-settle() { sleep 0.5; }
+source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
 
 # start_x [WxHxDEPTH]: a private Xvfb on a free display. -noreset: the server keeps its state
 # (the pointer's place) between clients.
@@ -104,8 +89,6 @@ start_zerpo() {
     BACKGROUND+=("$ZERPO_PID")
 }
 
-has_child() { [[ -n $(cat "/proc/$1/task/$1/children" 2>/dev/null) ]]; }
-
 # start_zerpo_at_midnight ARGS...: the same with the wall clock standing at 00:00:00 UTC (the
 # monotonic clock, and so every timer, runs on), so every reseed from the clock gives seed 0 and
 # the show is the same as zerpo-sim's "create W H 0". ZERPO_PID names faketime, which passes the
@@ -119,20 +102,6 @@ start_zerpo_at_midnight() {
     WINDOW_PID=${WINDOW_PID%% *}
     BACKGROUND+=("$WINDOW_PID")
 }
-
-# Alive and not yet a zombie.
-running() { [[ -r /proc/$1/stat ]] && [[ $(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1) != Z ]]; }
-not_running() { ! running "$1"; }
-
-# expect_exit STATUS [SECONDS]: the program ends within SECONDS with STATUS.
-expect_exit() {
-    local expected=$1 seconds=${2:-10} status=0
-    poll "$seconds" not_running "$ZERPO_PID" || fail "zerpo did not end (expected status $expected)"
-    wait "$ZERPO_PID" || status=$?
-    ((status == expected)) || fail "exit status $status, expected $expected"
-}
-
-expect_running() { running "$ZERPO_PID" || fail "zerpo ended: $*"; }
 
 # The program's visible windows.
 visible_windows() { xdotool search --onlyvisible --pid "${WINDOW_PID:-$ZERPO_PID}" 2>/dev/null || true; }

@@ -87,22 +87,7 @@ fail() {
     [[ -s $WORK/sway.log ]] && grep -E '\[ERROR\]|error' "$WORK/sway.log" | grep -v -E 'drm|DRM|X11-unix' | tail -n 5 | sed 's/^/  sway: /' >&2
     exit 1
 }
-ok() { echo "ok - $*"; }
-
-# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
-poll() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    until "$@" >/dev/null 2>&1; do
-        ((--tries > 0)) || return 1
-        sleep 0.1
-    done
-}
-
-# A time for the program to react to input that must not end it. What is checked afterwards is
-# that it still runs, never how fast anything happened.
-settle() { sleep 0.5; }
+source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
 
 # as_user [NAME=VALUE...] COMMAND...: runs COMMAND as the session's user with a clean environment:
 # the user's HOME and runtime folder, the compositor (WAYLAND_DISPLAY) and XWayland (DISPLAY) once
@@ -202,21 +187,6 @@ start_zerpo_at_midnight() {
     WINDOW_PID=${WINDOW_PID%% *}
     BACKGROUND+=("$WINDOW_PID")
 }
-has_child() { [[ -n $(cat "/proc/$1/task/$1/children" 2>/dev/null) ]]; }
-
-# Alive and not yet a zombie.
-running() { [[ -r /proc/$1/stat ]] && [[ $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) != Z ]]; }
-not_running() { ! running "$1"; }
-
-# expect_exit STATUS [SECONDS]: the program ends within SECONDS with STATUS.
-expect_exit() {
-    local expected=$1 seconds=${2:-10} status=0
-    poll "$seconds" not_running "$ZERPO_PID" || fail "zerpo did not end (expected status $expected)"
-    wait "$ZERPO_PID" || status=$?
-    ((status == expected)) || fail "exit status $status, expected $expected"
-}
-
-expect_running() { running "$ZERPO_PID" || fail "zerpo ended: $*"; }
 
 # The scene's X windows under XWayland that are mapped (a box, if any, is not one).
 x_scene_windows() { x_only xdotool search --onlyvisible --name '^ZerpoSCR$' 2>/dev/null || true; }

@@ -189,7 +189,24 @@
     watchRatio();
     document.addEventListener('visibilitychange', runTimers);
 
-    endedView.addEventListener('click', start);
+    // A finger or a pen starts the show when lifted where it went down: the browser's click after
+    // a tap does not always come (not after a gesture, nor when the page was slow to answer the touch).
+    let tapFrom = null;
+    endedView.addEventListener('pointerdown', (event) => {
+      tapFrom = event.pointerType === 'mouse' ? null : { id: event.pointerId, x: event.clientX, y: event.clientY };
+    });
+    endedView.addEventListener('pointerup', (event) => {
+      const from = tapFrom;
+      tapFrom = null;
+      if (!from || from.id !== event.pointerId || running) return;
+      if (Math.hypot(event.clientX - from.x, event.clientY - from.y) > 16) return; // a drag, not a tap
+      event.stopPropagation(); // the lift starts the show; the show must not also see it
+      buttonsHeld = 0;
+      pointerType = event.pointerType;
+      start();
+    });
+    endedView.addEventListener('pointercancel', () => { tapFrom = null; });
+    endedView.addEventListener('click', () => { if (!running) start(); });
     endedView.addEventListener('keydown', (event) => {
       if (event.key !== 'Enter' && event.key !== ' ') return;
       if (event.repeat) {

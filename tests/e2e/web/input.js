@@ -162,11 +162,13 @@ runCases({
     assert.equal((await state(page)).running, false, 'a drag over the sky did not end the show');
     const text = await page.evaluate(() => document.getElementById('ended').innerText.replace(/\s+/g, ' ').trim());
     assert.equal(text, 'ZERPO Tap to start again A drag ends the show.');
-    // Chromium makes no click of a tap that follows another gesture at once, as no finger would.
-    await new Promise((resolve) => setTimeout(resolve, 800));
+    // At once after the drag, when the browser makes no click of the tap.
     await page.touchscreen.tap(300, 300);
     await page.waitForFunction(() => zerpoTest.running(), { timeout: 5000 })
       .catch(() => assert.fail('a tap on the offer did not start the show'));
+    // The click that may follow the tap starts nothing more.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal((await state(page)).running, true, 'the show the tap started ended');
     assert.deepEqual(page.errors, []);
   },
 

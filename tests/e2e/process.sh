@@ -1,6 +1,7 @@
 # The end-to-end suites' shared helpers for waiting on the program under test: polling, its process
-# state and its exit status. Sourced by tests/e2e/linux/lib.sh and tests/e2e/wayland/lib.sh, which
-# give `fail` and set ZERPO_PID.
+# state and its exit status, ending what a test started, and a report when a test stalls. Sourced by
+# tests/e2e/linux/lib.sh and tests/e2e/wayland/lib.sh, which give `fail`, set ZERPO_PID and list
+# what they start in BACKGROUND.
 
 ok() { echo "ok - $*"; }
 
@@ -33,3 +34,43 @@ expect_exit() {
     ((status == expected)) || fail "exit status $status, expected $expected"
 }
 expect_running() { running "$ZERPO_PID" || fail "zerpo ended: $*"; }
+
+# stop_background: ends what the test started, last first. A program showing a box may not end on
+# SIGTERM, so what still runs after two seconds is killed; the wait is for these alone, so that a
+# process the test did not list cannot hold the test.
+stop_background() {
+    local i pid
+    for ((i = ${#BACKGROUND[@]} - 1; i >= 0; i--)); do
+        kill "${BACKGROUND[i]}" 2>/dev/null || true
+    done
+    for i in {1..20}; do
+        for pid in "${BACKGROUND[@]}"; do running "$pid" && break; done
+        running "$pid" || break
+        sleep 0.1
+    done
+    for pid in "${BACKGROUND[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in "${BACKGROUND[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+
+# descendants PID: the processes under PID, one number a line.
+descendants() {
+    ps -e -o pid=,ppid= | awk -v root="$1" '
+        { parent[$1] = $2 }
+        END { for (p in parent) { q = p; while (q in parent && q != root && q > 1) q = parent[q]; if (q == root && p != root) print p } }'
+}
+
+# watch_for_stall: a test that runs far longer than any does says, before ctest's timeout ends it
+# without a word, what it was waiting on: from 100 s on, every 30 s, its processes and where each
+# sleeps in the kernel.
+watch_for_stall() {
+    local test_pid=$$
+    (
+        sleep 100 >/dev/null 2>&1
+        while :; do
+            echo "STALLED? $(date +%T) the test still runs; its processes:" >&2
+            ps -o pid,ppid,stat,etime,wchan:24,args -p "$(descendants "$test_pid" | paste -sd, -)" >&2 || true
+            sleep 30 >/dev/null 2>&1
+        done
+    ) &
+    BACKGROUND+=($!)
+}

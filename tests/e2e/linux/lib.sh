@@ -32,11 +32,7 @@ BACKGROUND=()
 
 cleanup() {
     local status=$?
-    local i
-    for ((i = ${#BACKGROUND[@]} - 1; i >= 0; i--)); do
-        kill "${BACKGROUND[i]}" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
+    stop_background
     rm -rf "$WORK"
     if ((status == 0)); then echo "PASS $TEST_NAME"; else echo "FAIL $TEST_NAME (screenshots in $SHOTS)"; fi
     exit "$status"
@@ -49,6 +45,7 @@ fail() {
     exit 1
 }
 source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
+watch_for_stall
 
 # start_x [WxHxDEPTH]: a private Xvfb on a free display. -noreset: the server keeps its state
 # (the pointer's place) between clients.

@@ -61,19 +61,8 @@ SWAYSOCK=
 
 cleanup() {
     local status=$?
-    local i pid
     [[ -n ${POINTER_IN:-} ]] && exec {POINTER_IN}>&- 2>/dev/null
-    for ((i = ${#BACKGROUND[@]} - 1; i >= 0; i--)); do
-        kill "${BACKGROUND[i]}" 2>/dev/null || true
-    done
-    # A program showing a box may not end on SIGTERM: what still runs after a while is killed.
-    for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-        for pid in "${BACKGROUND[@]}"; do running "$pid" && break; done
-        running "$pid" || break
-        sleep 0.1
-    done
-    for pid in "${BACKGROUND[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    stop_background
     rm -rf "$WORK"
     if ((status == 0)); then echo "PASS $TEST_NAME"; else echo "FAIL $TEST_NAME (screenshots in $SHOTS)"; fi
     exit "$status"
@@ -88,6 +77,7 @@ fail() {
     exit 1
 }
 source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
+watch_for_stall
 
 # as_user [NAME=VALUE...] COMMAND...: runs COMMAND as the session's user with a clean environment:
 # the user's HOME and runtime folder, the compositor (WAYLAND_DISPLAY) and XWayland (DISPLAY) once

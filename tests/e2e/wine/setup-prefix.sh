@@ -12,14 +12,14 @@ cat <<'REG' | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE >"$reg.body"
 Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]
-"Tahoma"="ipagp.ttf,IPAPGothic"
-"MS Shell Dlg"="ipagp.ttf,IPAPGothic"
-"MS Shell Dlg 2"="ipagp.ttf,IPAPGothic"
-"Microsoft Sans Serif"="ipagp.ttf,IPAPGothic"
+"MS Shell Dlg"="MSGOTHIC.TTC,IPAPGothic"
+"MS Shell Dlg 2"="MSGOTHIC.TTC,IPAPGothic"
+"Microsoft Sans Serif"="MSGOTHIC.TTC,IPAPGothic"
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "ＭＳ Ｐゴシック"="IPAPGothic"
 "MS PGothic"="IPAPGothic"
+"MS UI Gothic"="IPAPGothic"
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Decorated"="Y"
@@ -45,8 +45,10 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 zw_log "making the prefix $WINEPREFIX"
 "$ZW_WINE" wineboot -i >/dev/null 2>&1 || zw_fail "wineboot failed"
 "$ZW_WINESERVER" -w
-# The font in the prefix's own font folder, where the link finds it by file name.
-cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/ipagp.ttf"
+# The font in the prefix's own font folder, where a link finds it by file name. Wine writes its own
+# links for Tahoma, the message boxes' font, at every start, naming MSGOTHIC.TTC as "MS UI Gothic":
+# the font takes that file's name, and the replacements give it that face name.
+cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/MSGOTHIC.TTC"
 # A relative name: regedit would read a leading / as a switch.
 (cd "$ZW_TMP" && "$ZW_WINE" regedit zerpo-test.reg >/dev/null 2>&1) || zw_fail "regedit failed"
 "$ZW_WINESERVER" -w

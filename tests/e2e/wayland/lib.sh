@@ -198,12 +198,14 @@ shot() {
     echo "$file"
 }
 
-# count_colour PNG RRGGBB [WxH+X+Y]: pixels of exactly that colour.
+# count_colour PNG RRGGBB [WxH+X+Y]: pixels of exactly that colour. Each pixel's difference from the
+# colour is zero only there (painting the others black first would count black ones as black too),
+# and the count is printed whole (fx writes 2.0736e+06 for a 1920x1080 output otherwise).
 count_colour() {
     local crop=()
     [[ -n ${3:-} ]] && crop=(-crop "$3" +repage)
-    convert "$1" "${crop[@]}" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" \
-        -format '%[fx:round(mean*w*h)]' info:
+    convert "$1" "${crop[@]}" -alpha off \( +clone -fill "#$2" -colorize 100 \) -compose difference -composite \
+        -colorspace gray -threshold 0 -precision 16 -format '%[fx:round((1-mean)*w*h)]' info:
 }
 
 # key NAME...: types keys (xkb keysym names) through the compositor, as a keyboard would. The

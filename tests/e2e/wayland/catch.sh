@@ -33,31 +33,41 @@ cover=$(shot cover-before "$second")
 ok "the show runs; the second output has a black cover"
 
 # navy_top: the scene's top rows show navy: the sky's colour after the catch (no sprite has it, and
-# the sky is black before). A strip is quick to take between clicks.
+# the sky is black before). A strip is quick to take.
 navy_top() {
-    as_user grim -g "0,0 ${W}x8" "$WORK/user/strip.png" || fail "grim failed"
+    as_user grim -g "0,0 ${W}x8" "$WORK/user/strip.png" || return 1
     (($(count_colour "$WORK/user/strip.png" 000080) > W * 8 / 4))
 }
 
-# Clicks from shortly before the dash until the sky turns navy. A left click alone would follow the
-# one before within the double click's time and place, and the second of such a pair catches
-# nothing: a right click between them keeps each left one a click of its own.
+# Clicks from shortly before the dash until the sky turns navy, without a pause: the fish's box
+# covers the place for only about five ticks (100 ms), so a watcher in the background looks at the
+# sky. A
+# left click alone would follow the one before within the double click's time and place, and the
+# second of such a pair catches nothing: a right click between them keeps each left one a click of
+# its own.
 sleep $(((started + 55000 - $(now_ms)) / 1000)) 2>/dev/null || true
 expect_running "the show ended before the dash"
-give_up=$((started + 85000))
-until navy_top; do
-    (($(now_ms) < give_up)) || fail "no catch within 85 s of the start (see $(shot missed HEADLESS-1))"
-    running "$ZERPO_PID" || fail "the show ended while the clicks waited for the dash"
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        pointer click
-        pointer press right
-        pointer release right
-    done
+rm -f "$WORK/navy"
+(until navy_top; do sleep 0.2; done; touch "$WORK/navy") &
+BACKGROUND+=($!)
+give_up=$((SECONDS + 30))
+clicks=0
+until [[ -e $WORK/navy ]]; do
+    if ((clicks % 50 == 0)); then
+        ((SECONDS < give_up)) || fail "no catch within 30 s from 5 s before the dash (see $(shot missed HEADLESS-1))"
+        running "$ZERPO_PID" || fail "the show ended while the clicks waited for the dash"
+    fi
+    pointer click
+    pointer press right
+    pointer release right
+    # A few hundred clicks a second are plenty; a flood would only load the machine.
+    pointer sleep 3
+    clicks=$((clicks + 1))
 done
 caught=$((($(now_ms) - started) / 1000))
 after=$(shot after HEADLESS-1)
 (($(count_colour "$after" 000080) >= W * H * 3 / 4)) || fail "less than 3/4 of the scene is navy after the catch (see $after)"
-ok "a click caught ImgFish4 ${caught} s after the start: the sky is navy (see $after)"
+ok "a click (of $clicks) caught ImgFish4 ${caught} s after the start: the sky is navy (see $after)"
 
 cover_navy() { (($(count_colour "$(shot cover-after "$second")" 000080) == COVER_W * COVER_H)); }
 poll 3 cover_navy || fail "the second output's cover did not turn navy (see $SHOTS/$TEST_NAME-cover-after.png)"

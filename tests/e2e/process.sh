@@ -35,21 +35,26 @@ expect_exit() {
 }
 expect_running() { running "$ZERPO_PID" || fail "zerpo ended: $*"; }
 
-# stop_background: ends what the test started, last first. A program showing a box may not end on
-# SIGTERM, so what still runs after two seconds is killed; the wait is for these alone, so that a
-# process the test did not list cannot hold the test.
-stop_background() {
+# stop_processes PID...: ends these processes, in this order. A program showing a box may not end
+# on SIGTERM, so what still runs after two seconds is killed; the wait is for these alone, so that a
+# process the test did not name cannot hold the test.
+stop_processes() {
     local i pid
-    for ((i = ${#BACKGROUND[@]} - 1; i >= 0; i--)); do
-        kill "${BACKGROUND[i]}" 2>/dev/null || true
-    done
+    for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
     for i in {1..20}; do
-        for pid in "${BACKGROUND[@]}"; do running "$pid" && break; done
+        for pid in "$@"; do running "$pid" && break; done
         running "$pid" || break
         sleep 0.1
     done
-    for pid in "${BACKGROUND[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    for pid in "${BACKGROUND[@]}"; do wait "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
+}
+
+# stop_background: ends what the test started, last first.
+stop_background() {
+    local i reversed=()
+    for ((i = ${#BACKGROUND[@]} - 1; i >= 0; i--)); do reversed+=("${BACKGROUND[i]}"); done
+    ((${#reversed[@]} == 0)) || stop_processes "${reversed[@]}"
 }
 
 # descendants PID: the processes under PID, one number a line.

@@ -1,5 +1,6 @@
 // Which pointer motions count as the user's: the bursts that come with a window appearing and with
-// a change of the monitors do not; what follows them does.
+// a change of the monitors do not; what follows them does. Where the news of the change comes
+// after the motion, a motion that may be the system's is held until it is known.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,12 +72,84 @@ TEST(MotionFilterTest, Stories) {
          {{S, 500}, {M, 498, 4, 4, false}, {M, 500 + Q + 1, 5, 5, true}}},
         {"a prompt server: the place at once is none, the user's first move soon after counts",
          {{A, 0}, {M, 1, 5, 5, false}, {M, 300, 6, 6, true}, {M, 310, 7, 7, true}}, true},
+        {"a prompt server, the place known: the report there is none however late, a move elsewhere at once counts",
+         {{AAt, 0, 20, 30}, {M, 0, 20, 30, false}, {M, 1, 25, 30, true}, {M, 2, 26, 30, true}}, true},
+        {"a prompt server, the place known: a report read late by a busy program is none",
+         {{AAt, 0, 20, 30}, {M, 900, 20, 30, false}, {A, 950}, {M, 950, 20, 30, false}, {M, 951, 21, 30, true}}, true},
         {"a prompt server: a screen change still settles for the long burst",
          {{S, 0}, {M, 300, 5, 5, false}, {M, 300 + Q + 1, 6, 6, true}}, true},
         {"a prompt server: a window appearing during a screen change keeps the long burst",
          {{S, 0}, {A, 100}, {M, 400, 5, 5, false}, {M, 400 + Q + 1, 6, 6, true}}, true},
     };
     for (const Story& story : stories) Play(story);
+}
+
+// Holding: monitors A (the primary) and B to its right, or D below-right of A.
+const TRect kA{0, 0, 1024, 768}, kB{1024, 0, 2048, 768}, kD{1024, 768, 2048, 1536};
+
+struct HoldStep {
+    enum Kind { Monitors, Offer, Release } kind;
+    std::uint64_t t;
+    std::vector<TRect> monitors{};  // Monitors
+    TPoint at{};                  // Offer
+    MotionFilter::Verdict verdict = MotionFilter::Verdict::User;  // Offer
+    std::vector<TPoint> delivered{};  // Release: every motion handed on so far, in order
+};
+
+struct HoldStory {
+    const char* name;
+    std::vector<HoldStep> steps;
+};
+
+TEST(MotionFilterTest, HoldsWhatMayBeTheSystemPuttingAStrandedPointer) {
+    using V = MotionFilter::Verdict;
+    constexpr auto Mon = HoldStep::Monitors;
+    constexpr auto Off = HoldStep::Offer;
+    constexpr auto Rel = HoldStep::Release;
+    constexpr std::uint64_t H = MotionFilter::kHoldMs;
+    const HoldStory stories[] = {
+        {"onto the nearest point of the scene, then the list changes: dropped, and its place rests",
+         {{Mon, 0, {kA, kB}}, {Off, 10, {}, {1500, 300}}, {Off, 5000, {}, {1023, 300}, V::Held},
+          {Off, 5003, {}, {1023, 300}, V::System}, {Rel, 5100}, {Mon, 5190, {kA}}, {Rel, 5000 + H},
+          {Off, 8000, {}, {1023, 300}, V::System}, {Off, 8001, {}, {500, 300}, V::User}}},
+        {"no change within the hold: handed on in order with the motions after it",
+         {{Mon, 0, {kA, kB}}, {Off, 10, {}, {1500, 300}}, {Off, 5000, {}, {1023, 300}, V::Held},
+          {Off, 5100, {}, {1000, 300}, V::Held}, {Mon, 5200, {kA, kB}}, {Rel, 5000 + H - 1},
+          {Rel, 5000 + H, {}, {}, V::User, {{1023, 300}, {1000, 300}}}, {Off, 7000, {}, {990, 300}}}},
+        {"the nearest corner of a monitor off diagonally",
+         {{Mon, 0, {kA, kD}}, {Off, 10, {}, {1500, 1000}}, {Off, 5000, {}, {1023, 767}, V::Held},
+          {Mon, 5100, {kA}}, {Rel, 5000 + H}}},
+        {"a move onto another monitor off its nearest point, or within one, counts at once",
+         {{Mon, 0, {kA, kB}}, {Off, 10, {}, {1500, 300}}, {Off, 20, {}, {1023, 310}},
+          {Off, 30, {}, {1030, 310}}, {Off, 40, {}, {1400, 310}}}},
+        {"the news before the motion: the motion is the system's",
+         {{Mon, 0, {kA, kB}}, {Off, 10, {}, {1500, 300}}, {Mon, 5000, {kA}},
+          {Off, 5003, {}, {1023, 300}, V::System}}},
+        {"without a list of monitors nothing is held",
+         {{Off, 10, {}, {1500, 300}}, {Off, 5000, {}, {1023, 300}}}},
+        {"the first motion has no place before it", {{Mon, 0, {kA, kB}}, {Off, 10, {}, {1023, 300}}}},
+    };
+    for (const HoldStory& story : stories) {
+        MotionFilter filter;
+        std::vector<TPoint> delivered;
+        for (std::size_t i = 0; i < story.steps.size(); ++i) {
+            const HoldStep& s = story.steps[i];
+            const std::string where = std::string(story.name) + ", step " + std::to_string(i);
+            switch (s.kind) {
+            case HoldStep::Monitors: filter.Monitors(s.monitors, s.t); break;
+            case HoldStep::Offer: {
+                const TPoint at = s.at;
+                EXPECT_EQ(filter.Offer(at, s.t, [&delivered, at] { delivered.push_back(at); }), s.verdict) << where;
+                break;
+            }
+            case HoldStep::Release:
+                filter.Release(s.t);
+                EXPECT_EQ(delivered, s.delivered) << where;
+                break;
+            }
+        }
+        EXPECT_FALSE(filter.Holding()) << story.name;
+    }
 }
 
 }  // namespace

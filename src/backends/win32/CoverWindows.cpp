@@ -13,9 +13,11 @@ namespace {
 constexpr wchar_t kCoverClass[] = L"TForm1Cover";
 constexpr wchar_t kWatchClass[] = L"TForm1Monitors";
 // Not every system tells its windows of a monitor that came, went or moved (Wine changes its list
-// without a WM_DISPLAYCHANGE): the list is looked at once a second as well.
+// without a WM_DISPLAYCHANGE): the list is looked at once a second as well, and often while a
+// motion is held to see whether the monitors change after it.
 constexpr UINT_PTR kLookTimerId = 1;
 constexpr UINT kLookIntervalMs = 1000;
+constexpr UINT kHoldLookIntervalMs = 50;
 
 void RegisterClassFor(const wchar_t* name, WNDPROC proc) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -77,6 +79,7 @@ CoverWindows::CoverWindows(SceneWindow& scene, HWND owner, ErrorSink onError)
 }
 
 CoverWindows::~CoverWindows() {
+    scene_.Motions().ForgetHeld();  // a motion held over a cover would be handed to this object
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
     // The covers go after this body, unpainted: nothing paints them without the brush.
     if (brush_ != nullptr) DeleteObject(brush_);
@@ -93,6 +96,7 @@ LRESULT CoverWindows::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam != kLookTimerId) break;
         Update();
+        scene_.Motions().Release(GetTickCount64());
         return 0;
     default:
         break;
@@ -153,8 +157,13 @@ void CoverWindows::Moved(HWND cover, LPARAM lParam) {
     for (std::size_t i = 0; i < handles.size(); ++i) {
         if (handles[i] != handle) continue;
         // The system moves the pointer off a monitor that went: not the user.
-        set_.MovedOver(handle, TPoint{p.x - areas[i].Left, p.y - areas[i].Top}, ShiftStateNow(),
-                       [this](TPoint screen) { return scene_.Motions().Accept(screen, GetTickCount64()); });
+        const TPoint at{p.x - areas[i].Left, p.y - areas[i].Top};
+        const TShiftState shift = ShiftStateNow();
+        set_.MovedOver(handle, at, shift, [this, handle, at, shift](TPoint screen) {
+            // Handed on later the cover may be gone; the set then drops it.
+            const auto deliver = [this, handle, at, shift] { set_.MovedOver(handle, at, shift, nullptr); };
+            return scene_.Motions().Offer(screen, GetTickCount64(), deliver) == MotionFilter::Verdict::User;
+        });
         return;
     }
 }
@@ -162,8 +171,7 @@ void CoverWindows::Moved(HWND cover, LPARAM lParam) {
 void CoverWindows::Update() {
     std::vector<TRect> monitors;
     EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-    if (!monitors_.empty() && monitors != monitors_) scene_.Motions().ScreensChanged(GetTickCount64());
-    monitors_ = monitors;
+    scene_.Motions().Monitors(monitors, GetTickCount64());
     // Where the system really put the scene, not where it was asked to be.
     RECT r{};
     GetWindowRect(scene_.Handle(), &r);
@@ -217,6 +225,10 @@ void CoverWindows::Paint(HWND cover) {
 
 void CoverWindows::AfterMessage(const MSG& msg) {
     if (msg.message == WM_MOUSEMOVE && !set_.IsCover(reinterpret_cast<CoverHandle>(msg.hwnd))) set_.MovedElsewhere();
+    if (hwnd_ != nullptr && scene_.Motions().Holding() != lookingOften_) {
+        lookingOften_ = !lookingOften_;
+        SetTimer(hwnd_, kLookTimerId, lookingOften_ ? kHoldLookIntervalMs : kLookIntervalMs, nullptr);
+    }
     set_.Present();
     if (Form().Cursor != cursor_) {
         cursor_ = Form().Cursor;

@@ -57,7 +57,7 @@ private:
     HBRUSH brush_ = nullptr;
     TColor brushColor_ = 0;
     TCursor cursor_;
-    std::vector<TRect> monitors_;  // as last looked at: a change moves the pointer
+    bool lookingOften_ = false;  // while the scene holds a motion
     CoverSet set_;  // last, so destroyed first: its covers go while the rest is still there
 };
 

@@ -184,9 +184,13 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         POINT at{XOf(lParam), YOf(lParam)};
         ClientToScreen(hwnd, &at);
         const TPoint screen{static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)};
-        if (!motions_.Accept(screen, GetTickCount64())) return 0;
-        GuardedCall(onError_, [&] { form_.DispatchMouseMove(XOf(lParam), YOf(lParam), ShiftStateNow()); });
-        AfterFormCall();
+        const std::int32_t x = XOf(lParam), y = YOf(lParam);
+        const TShiftState shift = ShiftStateNow();
+        const auto deliver = [this, x, y, shift] {
+            GuardedCall(onError_, [&] { form_.DispatchMouseMove(x, y, shift); });
+            AfterFormCall();
+        };
+        if (motions_.Offer(screen, GetTickCount64(), deliver) == MotionFilter::Verdict::User) deliver();
         return 0;
     }
     case WM_LBUTTONDOWN:

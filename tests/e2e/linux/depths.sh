@@ -14,12 +14,8 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # stop_x: ends the test's host window and the X server start_x started last.
 stop_x() {
-    if [[ -n ${HOST_PID:-} ]]; then
-        kill "$HOST_PID" 2>/dev/null || true
-        wait "$HOST_PID" 2>/dev/null || true
-    fi
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+    [[ -n ${HOST_PID:-} ]] && stop_processes "$HOST_PID"
+    stop_processes "$XVFB_PID"
     rm -f "$WORK/display"  # start_x waits for the next server's number there
     HOST='' HOST_PID=''
 }

@@ -18,6 +18,7 @@ for entry in "${cases[@]}"; do
     IFS='|' read -r name screen scale how <<<"$entry"
     rm -f "$WORK/display"
     start_x "${screen}x24"
+    XVFB_PID=${BACKGROUND[-1]}
     args=(/s) env_vars=()
     case $how in
         --scale*) args+=($how) ;;
@@ -48,7 +49,5 @@ for entry in "${cases[@]}"; do
     ok "$name: the show at scale $scale is zerpo-sim's after ${ticks[*]} ticks"
     xdotool key a
     expect_exit 0
-    kill "${BACKGROUND[0]}" 2>/dev/null || true
-    wait "${BACKGROUND[0]}" 2>/dev/null || true
-    BACKGROUND=()
+    stop_processes "$XVFB_PID"
 done

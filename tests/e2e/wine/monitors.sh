@@ -4,45 +4,13 @@
 # black, navy from the catch on; movement over it counts as movement over the sky, a key typed
 # there ends the show, a click does nothing. Monitors added, moved and removed during the show get,
 # move and lose their covers. The catch waits a minute under a frozen wall clock, as catch.sh does.
-# Each show gets an X server and a Wine session of its own: after its server is killed, Wine can
-# leave an input-only window over the second monitor that swallows the pointer's movement. The
-# primary monitor never moves: Wine 8's server can crash when it does during the show.
+# Each show gets an X server and a Wine session of its own (see monitors-lib.sh).
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/../dummy-xorg.sh"
+. "$(dirname "$0")/monitors-lib.sh"
 
 [ "$(id -u)" = 0 ] || { echo "SKIP: Xorg with the dummy driver needs root"; exit 77; }
 zw_env
 trap zw_cleanup EXIT
-
-# session NAME: ends the last session (its saver, Wine's server, the window manager, the X
-# server), then starts Xorg with two monitors side by side, openbox and Wine's server, and waits
-# until Wine sees both monitors.
-session() {
-    [ -n "${ZW_SAVER_PID:-}" ] && kill "$ZW_SAVER_PID" 2>/dev/null
-    ZW_SAVER_PID=
-    "$ZW_WINESERVER" -k >/dev/null 2>&1  # also a session left on another display by another test
-    "$ZW_WINESERVER" -w >/dev/null 2>&1
-    [ -n "${ZW_WM:-}" ] && kill "$ZW_WM" 2>/dev/null
-    [ -n "${ZW_XVFB:-}" ] && kill "$ZW_XVFB" 2>/dev/null
-    wait 2>/dev/null
-    ZW_WM= ZW_XVFB=
-    dummy_xorg_start "$ZW_TMP/xorg-$1" || zw_fail "Xorg with the dummy driver did not start (see $ZW_TMP/xorg-$1/xorg.log)"
-    ZW_XVFB=$DUMMY_XORG_PID  # ended by zw_cleanup
-    dummy_xorg_monitors 1024x768+0+0 1024x768+1024+0 || zw_fail "xrandr could not set up two monitors"
-    openbox >/dev/null 2>&1 &
-    ZW_WM=$!
-    sleep 0.5
-    xsetroot -solid '#ff00ff'
-    MONITORS=(1024x768+0+0 1024x768+1024+0)
-    # The server and the session's processes start on the real clock, before any faketime.
-    "$ZW_WINESERVER" -p >/dev/null 2>&1
-    local until=$((SECONDS + 30))
-    until [ "$("$ZW_WINE" "$ZERPO_PROBE" monitors 2>/dev/null | grep -c '^monitor')" = 2 ]; do
-        [ $SECONDS -lt $until ] || zw_fail "Wine does not see two monitors: $("$ZW_WINE" "$ZERPO_PROBE" monitors)"
-        sleep 1
-    done
-    zw_log "session $1 on $DISPLAY"
-}
 
 # No monitor shows the desktop's colour in a screenshot.
 desktop_hidden() {
@@ -53,22 +21,10 @@ desktop_hidden() {
         zw_is_zero "$share" || return 1
     done
 }
-# Waits until the probe sees exactly these cover rectangles (at most 20 s: Wine notices a change
-# of the monitors only after a few seconds).
-expect_covers() {
-    local want=$* until=$((SECONDS + 20)) got
-    while [ $SECONDS -lt $until ]; do
-        got=$("$ZW_WINE" "$ZERPO_PROBE" windows TForm1Cover 2>/dev/null | tr -d '\r' | grep -o 'rect=[^ ]*' |
-            cut -d= -f2 | sort | xargs)
-        [ "$got" = "$(echo $want | tr ' ' '\n' | sort | xargs)" ] && return 0
-        sleep 0.25
-    done
-    zw_fail "covers at '$got', expected '$want'"
-}
 active_is_scene() { [ "$(xwininfo -id "$(xdotool getactivewindow)" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} /Absolute upper-left X/ {x=$NF} END {print x, w, h}')" = "0 1024 768" ]; }
 
 # The catch needs the wall clock to stand still (see catch.sh); without it the rest still runs.
-session show
+zw_session show 1024x768+0+0 1024x768+1024+0
 ZW_WRAP=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00')
 clock=$(command -v faketime >/dev/null && "${ZW_WRAP[@]}" "$ZW_WINE" "$ZERPO_PROBE" clock 2>/dev/null | tr -d '\r')
 if [ "$clock" != "$(printf 'clock 2026-01-01 00:00:00.000\nclock 2026-01-01 00:00:00.000')" ]; then
@@ -81,7 +37,7 @@ xdotool mousemove 1500 300
 zw_start /s
 zw_wait_window TForm1
 started=$SECONDS
-expect_covers 1024,0,2048,768
+zw_expect_covers 1024,0,2048,768
 cover=$("$ZW_WINE" "$ZERPO_PROBE" window TForm1Cover | tr -d '\r')
 zw_log "$cover"
 for field in visible popup topmost toolwindow noactivate owned; do zw_expect_field "$cover" $field 1; done
@@ -104,17 +60,17 @@ zw_log "ok: clicks on the cover do nothing; a first movement there only stores t
 # --- a third monitor comes, moves below the second one and goes
 dummy_xorg_monitors 1024x768+0+0 1024x768+1024+0 1024x768+2048+0 || zw_fail "xrandr could not add a monitor"
 MONITORS+=(1024x768+2048+0)
-expect_covers 1024,0,2048,768 2048,0,3072,768
+zw_expect_covers 1024,0,2048,768 2048,0,3072,768
 sleep 0.5
 desktop_hidden monitors-third || zw_fail "the desktop shows on the added monitor (see monitors-third.png)"
 dummy_xorg_monitors 1024x768+0+0 1024x768+1024+0 1024x768+1024+768 || zw_fail "xrandr could not move a monitor"
 MONITORS[2]=1024x768+1024+768
-expect_covers 1024,0,2048,768 1024,768,2048,1536
+zw_expect_covers 1024,0,2048,768 1024,768,2048,1536
 sleep 0.5
 desktop_hidden monitors-moved || zw_fail "the desktop shows on the moved monitor (see monitors-moved.png)"
 dummy_xorg_monitors 1024x768+0+0 1024x768+1024+0 || zw_fail "xrandr could not remove a monitor"
 unset 'MONITORS[2]'
-expect_covers 1024,0,2048,768
+zw_expect_covers 1024,0,2048,768
 zw_running || zw_fail "the monitors' changes ended the show"
 zw_log "ok: covers come, move and go with the monitors"
 
@@ -157,16 +113,16 @@ else
 fi
 zw_wait_exit 20
 [ "$ZW_STATUS" = 0 ] || zw_fail "exit status $ZW_STATUS after movement over the cover"
-expect_covers
+zw_expect_covers
 zw_log "ok: a second movement over the cover ends the show, and the cover goes"
 
 # --- a key typed with the pointer over the cover ends the show
-session key
+zw_session key 1024x768+0+0 1024x768+1024+0
 ZW_WRAP=()
 xdotool mousemove 1500 300
 zw_start /s
 zw_wait_window TForm1
-expect_covers 1024,0,2048,768
+zw_expect_covers 1024,0,2048,768
 sleep 1
 xdotool key a
 zw_wait_exit 20

@@ -41,10 +41,9 @@ navy_top() {
 
 # Clicks from shortly before the dash until the sky turns navy, without a pause: the fish's box
 # covers the place for only about five ticks (100 ms), so a watcher in the background looks at the
-# sky. A
-# left click alone would follow the one before within the double click's time and place, and the
-# second of such a pair catches nothing: a right click between them keeps each left one a click of
-# its own.
+# sky. A left click alone would follow the one before within the double click's time and place, and
+# the second of such a pair catches nothing: a right click between them keeps each left one a click
+# of its own.
 sleep $(((started + 55000 - $(now_ms)) / 1000)) 2>/dev/null || true
 expect_running "the show ended before the dash"
 rm -f "$WORK/navy"

@@ -18,15 +18,12 @@ void MotionFilter::Settle(std::uint64_t nowMs, std::uint64_t quietMs, std::uint6
 }
 
 void MotionFilter::Appeared(std::uint64_t nowMs, std::optional<TPoint> pointer) {
-    if (pointer) resting_ = pointer;
-    if (!promptAppearing_) {
-        Settle(nowMs, kQuietMs, kLongestMs);
-    } else if (!resting_) {
-        // Where the pointer rests is not known: the report that comes at once is taken for it.
-        // Known, the place alone tells the report, however late a busy program reads it, from a
-        // user's movement that came as soon.
+    if (promptAppearing_) {
         Settle(nowMs, kPromptMs, kPromptMs);
+    } else {
+        Settle(nowMs, kQuietMs, kLongestMs);
     }
+    if (pointer) resting_ = pointer;
 }
 
 void MotionFilter::ScreensChanged(std::uint64_t nowMs) {

@@ -24,8 +24,7 @@ public:
     static constexpr std::uint64_t kLongestMs = 1500;
 
     // How long the motions that come with a window appearing go on. An X server of its own
-    // reports the pointer's place once, where it rests: given that place, nothing else is the
-    // system's; not given it, the report at once (within kPromptMs). XWayland reports a stale place
+    // reports the pointer's place once, at once (within kPromptMs); XWayland reports a stale place
     // and then the real one (the default, kQuietMs and kLongestMs). Screen changes keep the default.
     static constexpr std::uint64_t kPromptMs = 2;
     void SetPromptAppearing(bool prompt) { promptAppearing_ = prompt; }

@@ -220,11 +220,7 @@ void SceneWindow::ShowMaximized() {
     SDL_SetWindowSize(window_, screen.w, screen.h);
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     appearing_ = true;
-    // Where the pointer rests as the window appears: the server's report of that place is no
-    // movement, however late this program reads it.
-    int pointerX = 0, pointerY = 0;
-    SDL_GetGlobalMouseState(&pointerX, &pointerY);
-    motions_.Appeared(SDL_GetTicks64(), TPoint{pointerX, pointerY});
+    motions_.Appeared(SDL_GetTicks64());
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     visible_ = true;

@@ -65,9 +65,18 @@ pass "install.cmd and uninstall.cmd in code page 932, no Japanese line holding |
 key='HKCU\Control Panel\Desktop'
 # value NAME: the Desktop key's value, empty when it is not set. values: both of the scripts'.
 value() { "$ZW_WINE" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"; }
+# Now and then Wine's reg prints nothing for a key that is there, just after a script ended: a
+# reading is taken again until reg itself says it read the key.
 values() {
-    "$ZW_WINE" reg query "$key" 2>/dev/null | tr -d '\r' |
-        awk '$1 == "SCRNSAVE.EXE" || $1 == "ScreenSaveActive" { print }' | sort
+    local out try
+    for try in 1 2 3 4 5; do
+        if out=$("$ZW_WINE" reg query "$key" 2>/dev/null) && grep -q 'Desktop' <<<"$out"; then
+            tr -d '\r' <<<"$out" | awk '$1 == "SCRNSAVE.EXE" || $1 == "ScreenSaveActive" { print }' | sort
+            return
+        fi
+        sleep 0.5
+    done
+    zw_fail "reg query $key failed five times"
 }
 set_value() { "$ZW_WINE" reg add "$key" /v "$1" /t REG_SZ /d "$2" /f >/dev/null || zw_fail "reg add $1"; }
 clear_value() { "$ZW_WINE" reg delete "$key" /v "$1" /f >/dev/null 2>&1; }

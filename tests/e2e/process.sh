@@ -1,9 +1,24 @@
-# The end-to-end suites' shared helpers for waiting on the program under test: polling, its process
-# state and its exit status, ending what a test started, and a report when a test stalls. Sourced by
+# The end-to-end suites' shared helpers: a network namespace of the test's own, waiting on the
+# program under test (polling, its process state and its exit status), ending what a test started,
+# and a report when a test stalls. Sourced by
 # tests/e2e/linux/lib.sh and tests/e2e/wayland/lib.sh, which give `fail`, set ZERPO_PID and list
 # what they start in BACKGROUND.
 
 ok() { echo "ok - $*"; }
+
+# own_network_namespace ARGS...: runs the test again, with its arguments, in a network namespace of
+# its own. The single-instance lock is an abstract socket named after the user, and such names
+# belong to a network namespace: tests running side by side (or a zerpo the user runs) do not meet.
+# Where no namespace can be made, tests must take turns.
+own_network_namespace() {
+    [[ -z ${ZERPO_E2E_NETNS:-} ]] || return 0
+    export ZERPO_E2E_NETNS=1
+    local unshare
+    for unshare in "unshare --net" "unshare --user --map-current-user --net"; do
+        # shellcheck disable=SC2086 # the command's words
+        if $unshare true 2>/dev/null; then exec $unshare -- bash "$0" "$@"; fi
+    done
+}
 
 # poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
 poll() {

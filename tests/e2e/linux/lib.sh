@@ -3,16 +3,8 @@
 #   ZERPO X11PROBE SHOTS_FOLDER
 set -euo pipefail
 
-# The single-instance lock is an abstract socket named after the user, and such names belong to a
-# network namespace: each test runs in one of its own, so that tests running side by side (or a
-# zerpo the user runs) do not meet. Where no namespace can be made, tests must take turns.
-if [[ -z ${ZERPO_E2E_NETNS:-} ]]; then
-    export ZERPO_E2E_NETNS=1
-    for unshare in "unshare --net" "unshare --user --map-current-user --net"; do
-        # shellcheck disable=SC2086 # the command's words
-        if $unshare true 2>/dev/null; then exec $unshare -- bash "$0" "$@"; fi
-    done
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
+own_network_namespace "$@"
 
 ZERPO=$1
 PROBE=$2
@@ -44,7 +36,6 @@ fail() {
     [[ -s $WORK/zerpo.out ]] && sed 's/^/  zerpo: /' "$WORK/zerpo.out" >&2
     exit 1
 }
-source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
 watch_for_stall
 
 # start_x [WxHxDEPTH]: a private Xvfb on a free display. -noreset: the server keeps its state
@@ -103,6 +94,15 @@ start_zerpo_at_midnight() {
 # The program's visible windows.
 visible_windows() { xdotool search --onlyvisible --pid "${WINDOW_PID:-$ZERPO_PID}" 2>/dev/null || true; }
 has_visible_window() { [[ -n $(visible_windows) ]]; }
+# window_at X Y W H: the program's visible window with that client area.
+window_at() {
+    local w
+    for w in $(visible_windows); do
+        [[ $(geometry "$w") == "$*" ]] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+has_window_at() { window_at "$@" >/dev/null; }
 
 # wait_window: sets WIN to the program's visible window once there is one.
 wait_window() {

@@ -24,15 +24,6 @@ desktop_hidden() {
         (($(pixels $m $ROOT | cut -d' ' -f1) == 0)) || return 1
     done
 }
-# window_at X Y W H: the program's visible window with that client area.
-window_at() {
-    local w
-    for w in $(visible_windows); do
-        [[ $(geometry "$w") == "$*" ]] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-has_window_at() { window_at "$@" >/dev/null; }
 no_window_at() { ! window_at "$@" >/dev/null; }
 
 dummy_xorg_start "$WORK/xorg" || fail "Xorg with the dummy driver did not start (see $WORK/xorg/xorg.log)"

@@ -15,14 +15,6 @@ ROOT=ff00ff
 no_desktop() {
     (($(pixels "${FIRST[@]}" $ROOT | cut -d' ' -f1) == 0)) && (($(pixels "${SECOND[@]}" $ROOT | cut -d' ' -f1) == 0))
 }
-window_at() {
-    local w
-    for w in $(visible_windows); do
-        [[ $(geometry "$w") == "$*" ]] && { echo "$w"; return 0; }
-    done
-    return 1
-}
-has_window_at() { window_at "$@" >/dev/null; }
 override_redirect() { xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; }
 
 dummy_xorg_start "$WORK/xorg" || fail "Xorg with the dummy driver did not start (see $WORK/xorg/xorg.log)"

@@ -10,12 +10,6 @@ source "$(dirname "$0")/../dummy-xorg.sh"
 FIRST=1280x720+0+0 SECOND=1280x720+1280+0 THIRD=640x480+2560+0
 
 pointer_x() { xdotool getmouselocation --shell | sed -n 's/^X=//p'; }
-# window_at X Y W H: the program has a visible window with that client area.
-has_window_at() {
-    local w
-    for w in $(visible_windows); do [[ $(geometry "$w") == "$*" ]] && return 0; done
-    return 1
-}
 
 dummy_xorg_start "$WORK/xorg" || fail "Xorg with the dummy driver did not start (see $WORK/xorg/xorg.log)"
 BACKGROUND+=("$DUMMY_XORG_PID")

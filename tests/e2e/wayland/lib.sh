@@ -5,16 +5,9 @@
 #   ZERPO WLPOINTER SHOTS_FOLDER ZERPO_SIM [more of the test's own]
 set -euo pipefail
 
-# The single-instance lock is an abstract socket named after the user, and every test runs the
-# program as the same user: a network namespace of its own keeps tests running side by side apart
-# (as the Linux suite does). XWayland's abstract socket lives there too.
-if [[ -z ${ZERPO_E2E_NETNS:-} ]]; then
-    export ZERPO_E2E_NETNS=1
-    for unshare in "unshare --net" "unshare --user --map-current-user --net"; do
-        # shellcheck disable=SC2086 # the command's words
-        if $unshare true 2>/dev/null; then exec $unshare -- bash "$0" "$@"; fi
-    done
-fi
+# XWayland's abstract socket lives in the test's network namespace too.
+source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
+own_network_namespace "$@"
 
 ZERPO_BUILT=$1
 WLPOINTER_BUILT=$2
@@ -76,7 +69,6 @@ fail() {
     [[ -s $WORK/sway.log ]] && grep -E '\[ERROR\]|error' "$WORK/sway.log" | grep -v -E 'drm|DRM|X11-unix' | tail -n 5 | sed 's/^/  sway: /' >&2
     exit 1
 }
-source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
 watch_for_stall
 
 # as_user [NAME=VALUE...] COMMAND...: runs COMMAND as the session's user with a clean environment:

@@ -12,6 +12,16 @@ char ModeLetter(const std::vector<std::string>& args) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+Mode ModeOf(const std::vector<std::string>& args) {
+    switch (ModeLetter(args)) {
+    case 'C': return Mode::Settings;
+    case 'A': return Mode::Password;
+    case 'L':
+    case 'P': return Mode::Preview;
+    default: return Mode::Show;
+    }
+}
+
 std::unique_ptr<TForm1> StartScene(ScenePlatform& platform, bool preview, std::function<void()> showApplicationWindow) {
     auto scene = std::make_unique<TForm1>(
         SceneEnvironment{[&platform] { return platform.UtcNow(); }, std::move(showApplicationWindow)});
@@ -39,18 +49,18 @@ int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args) {
     // One step: creating the object tells whether it existed, so two starts at the same moment
     // cannot both run.
     if (!platform.CreateInstanceLock(kInstanceMutexName)) return 0;
-    const char mode = ModeLetter(args);
-    if (mode != 'C') platform.AddToolWindowStyle();
+    const Mode mode = ModeOf(args);
+    if (mode != Mode::Settings) platform.AddToolWindowStyle();
 
     const auto showApplicationWindow = [&platform] { platform.ShowApplicationWindow(); };
     std::unique_ptr<TForm1> scene;
     int status = 0;
     try {
         switch (mode) {
-        case 'A':
+        case Mode::Password:
             platform.ShowMessage(kPasswordMessage);
             break;
-        case 'C': {
+        case Mode::Settings: {
             platform.SetApplicationTitle(kSettingsTitle);
             TForm2 dialog;
             Form2 = &dialog;
@@ -58,14 +68,13 @@ int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args) {
             Form2 = nullptr;
             break;
         }
-        case 'L':
-        case 'P':
+        case Mode::Preview:
             PreviewParent = StrToInt(args.size() > 1 ? std::string_view(args[1]) : std::string_view());
             platform.GetWindowRect(PreviewParent, PreviewRect);
             scene = StartScene(platform, true, showApplicationWindow);
             platform.RunMessageLoop(*scene);
             break;
-        default:
+        case Mode::Show:
             scene = StartScene(platform, false, showApplicationWindow);
             platform.RunMessageLoop(*scene);
             break;

@@ -83,6 +83,11 @@ void DestroyScene(ScenePlatform& platform, TForm1& scene);
 // The mode letter: the second character of argument 1 in upper case (ASCII), or C.
 char ModeLetter(const std::vector<std::string>& args);
 
+// What the mode letter asks for: C the settings, A the password message, P and L the preview,
+// any other letter the show.
+enum class Mode { Settings, Password, Preview, Show };
+Mode ModeOf(const std::vector<std::string>& args);
+
 // Runs the program with the arguments after its path; returns the exit status.
 int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args);
 

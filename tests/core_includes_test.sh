@@ -3,6 +3,9 @@
 # only the standard library and headers of their own layer or the one below: no window-system
 # header, and never a header of a layer above (an application header in the forms, a backend's
 # anywhere outside the backends). The one library allowed is stb_image, in the forms, for PNG.
+# The Linux program's rooms keep their direction too: common holds the C library and the layers
+# below only; x11 and wayland build on common and never on each other; dialogs on nothing of ours
+# but the forms' geometry.
 set -uo pipefail
 root=$1
 std='<[a-z_]+>'
@@ -35,5 +38,30 @@ check forms "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src/forms")|$std|<stb_imag
 check application "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src")|$std" "${app[@]}"
 check headless-backend "\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src" "$root/src/backends/headless")|$std" \
       "${headless[@]}"
+# The Linux rooms. Angled includes there are system headers; quoted ones must be of the room, of
+# a room below it, of the application or of the forms.
+linux=$root/src/backends/linux
+if [ -d "$linux" ]; then
+  room() { find "$linux/$1" -maxdepth 1 \( -name '*.h' -o -name '*.cpp' \) | sort; }
+  mapfile -t common < <(room common)
+  mapfile -t x11 < <(room x11)
+  mapfile -t wayland < <(room wayland)
+  mapfile -t dialogs < <(room dialogs)
+  below="\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src")"
+  generated='"[a-z0-9-]+-client-protocol\.h"'
+  # common: the C library and POSIX, no window system.
+  check linux-common "$below|$(names "$linux/common")|$std|<(sys/)?[a-z_]+\.h>" "${common[@]}"
+  check linux-x11 "$below|$(names "$linux/common" "$linux/x11" "$linux/dialogs")|<[^>]+>" "${x11[@]}"
+  check linux-wayland "$below|$(names "$linux/common" "$linux/wayland")|$generated|<[^>]+>" "${wayland[@]}"
+  check linux-dialogs "\"forms/Geometry\.h\"|$(names "$linux/dialogs")|<[^>]+>" "${dialogs[@]}"
+  check linux-main "$below|$(names "$linux/common" "$linux/x11" "$linux/wayland")|<[^>]+>" "$linux/main.cpp"
+  # No edge between the two shows through system headers either.
+  if grep -nE '#[[:space:]]*include[[:space:]]*<(wayland|xkbcommon)' "${x11[@]}" "${common[@]}"; then
+    echo "FAIL: the X11 show or common includes Wayland headers"; status=1
+  fi
+  if grep -nE '#[[:space:]]*include[[:space:]]*<(X11/|SDL|gtk|gdk)' "${wayland[@]}" "${common[@]}"; then
+    echo "FAIL: the Wayland show or common includes X11, SDL or GTK headers"; status=1
+  fi
+fi
 [ ${#forms[@]} -gt 10 ] || { echo "FAIL: found only ${#forms[@]} forms files"; status=1; }
 exit $status

@@ -9,7 +9,7 @@ SOURCE=$4
 unset DISPLAY
 
 REPO=$WORK/repo
-mkdir -p "$REPO/scripts" "$REPO/build-saver/src/backends/sdl" "$WORK/bin"
+mkdir -p "$REPO/scripts" "$REPO/build-saver/src/backends/linux" "$WORK/bin"
 cp "$SOURCE/scripts/run-saver" "$SOURCE/scripts/setup-debian" "$REPO/scripts/"
 # cmake only records what it was asked; Xvfb and zerpo record their arguments and run the real ones
 # unless told to fail.
@@ -24,13 +24,13 @@ echo "\$\$" >"$WORK/xvfb.pid"
 if [[ -e $WORK/xvfb-fails ]]; then echo "Fatal server error: (stand-in)" >&2; exit 1; fi
 exec $(command -v Xvfb) "\$@"
 EOF
-cat >"$REPO/build-saver/src/backends/sdl/zerpo" <<EOF
+cat >"$REPO/build-saver/src/backends/linux/zerpo" <<EOF
 #!/bin/bash
 echo "\$DISPLAY" >"$WORK/saver.display"
 if [[ -e $WORK/saver-ends ]]; then exit 0; fi
 exec "$ZERPO" "\$@"
 EOF
-chmod +x "$WORK/bin/cmake" "$WORK/bin/Xvfb" "$REPO/build-saver/src/backends/sdl/zerpo"
+chmod +x "$WORK/bin/cmake" "$WORK/bin/Xvfb" "$REPO/build-saver/src/backends/linux/zerpo"
 run_saver() {
     rm -f "$WORK/cmake.log" "$WORK/xvfb.args" "$WORK/saver.display" "$REPO/out/zerpo-show.png"
     local status=0

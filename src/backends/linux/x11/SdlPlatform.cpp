@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ErrorLine.h"
 #include "HackCommandLine.h"
 #include "InstanceLock.h"
 #include "Termination.h"
@@ -29,12 +30,6 @@ Uint32 WindowIdOf(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: return event.wheel.windowID;
     default: return 0;
     }
-}
-
-// One line for standard error.
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
 }
 
 }  // namespace
@@ -125,7 +120,7 @@ double SdlPlatform::SceneScale() {
 
 void SdlPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     StartVideo();
-    windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, embedding_, toolWindow_,
+    windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, embedding_, toolWindow_, pump_,
                                                      [this](const Exception& e) { ShowHandlerError(e); }));
     // Before the creation sequence: the scene's logic then runs in logical pixels from the start.
     scene.SetScale(SceneScale());
@@ -164,7 +159,7 @@ void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
         w->ShowMaximized();
         // In the show every other monitor is covered; a host's window leaves the screens to it.
         if (!hack_ && w->TopLevel() && !covers_) {
-            covers_ = std::make_unique<CoverWindows>(*w, [this](const Exception& e) { ShowHandlerError(e); });
+            covers_ = std::make_unique<CoverWindows>(*w, pump_, [this](const Exception& e) { ShowHandlerError(e); });
         }
         // Only the show takes the keyboard and the pointer; a host's window leaves them to it.
         if (!hack_ && w->TopLevel() && !grab_) grab_ = std::make_unique<InputGrab>(w->SdlWindow());
@@ -247,7 +242,7 @@ void SdlPlatform::ShowApplicationWindow() {}
 
 void SdlPlatform::ShowHandlerError(const Exception& e) {
     if (hack_) {
-        std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(HandlerErrorText(e)).c_str());
+        PrintErrorLine(HandlerErrorLine(programName_, e));
         return;
     }
     // The box is another connection's window: it needs the keyboard and the pointer. The loop
@@ -261,7 +256,7 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
 void SdlPlatform::ReportUncaughtError(const Exception& e) {
     // A line on standard error in every mode: where the box cannot be drawn (GTK draws nothing on
     // an 8-bit screen) or nobody sees it, the reason is still on record.
-    std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
+    PrintErrorLine(UncaughtErrorLine(programName_, e));
     if (hack_) return;
     if (grab_) grab_->Release();  // the box needs the keyboard and the pointer
     // Windows names the failing code's address in the image; a build for X has no such address to

@@ -4,8 +4,8 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "backends/wayland/KeySyms.h"
-#include "backends/wayland/OutputLayout.h"
+#include "KeySyms.h"
+#include "OutputLayout.h"
 
 namespace zerpo::wayland {
 namespace {

@@ -15,7 +15,7 @@ namespace zerpo {
 class CoverWindows : private CoverBackend {
 public:
     // Covers the monitors around the shown top-level `scene` at once.
-    CoverWindows(SceneWindow& scene, SceneWindow::ErrorSink onError);
+    CoverWindows(SceneWindow& scene, x11::EventPump& pump, ErrorReport onError);
     ~CoverWindows() override;
     CoverWindows(const CoverWindows&) = delete;
     CoverWindows& operator=(const CoverWindows&) = delete;
@@ -43,9 +43,14 @@ private:
     std::vector<TRect> Monitors();
     TRect SceneArea();
 
+    void OnX11Event(const _XEvent& event);
+
     SceneWindow& scene_;
-    SceneWindow::ErrorSink onError_;
+    ErrorReport onError_;
+    x11::EventPump& pump_;
+    x11::EventPump::Token listening_ = 0;
     bool randr_ = false;
+    bool monitorsChanged_ = false;
     int randrEventBase_ = 0;
     bool obscured_ = false;  // another window lies over a cover: raise the covers
     Uint64 lastRaise_ = 0;

@@ -2,23 +2,12 @@
 // show's overlay, where nobody could see or answer it, and the show would wait for it.
 #include "WaylandPlatform.h"
 
-#include <algorithm>
-#include <cstdio>
-
-#include "../sdl/InstanceLock.h"
+#include "ErrorLine.h"
+#include "InstanceLock.h"
 #include "WaylandShow.h"
 #include "forms/Clock.h"
 
 namespace zerpo {
-namespace {
-
-std::string OneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
-}  // namespace
-
 std::unique_ptr<WaylandPlatform> WaylandPlatform::Connect(const std::string& programName, std::optional<double> scale) {
     auto show = wayland::Show::Connect(scale);
     if (!show) return nullptr;
@@ -33,7 +22,7 @@ WaylandPlatform::~WaylandPlatform() = default;
 bool WaylandPlatform::CreateInstanceLock(const std::string& name) { return TakeInstanceLock(name); }
 
 void WaylandPlatform::ShowMessage(const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(text).c_str());
+    PrintErrorLine(ErrorLine(programName_, text));
 }
 
 // Only the show runs here; the settings dialog is the X11 program's.
@@ -61,11 +50,11 @@ void WaylandPlatform::HideSceneWindow(TForm1&) { show_->Unmap(); }
 void WaylandPlatform::DestroySceneWindow(TForm1&) { show_->Unmap(); }
 
 void WaylandPlatform::ShowHandlerError(const Exception& e) {
-    std::fprintf(stderr, "%s: %s\n", programName_.c_str(), OneLine(HandlerErrorText(e)).c_str());
+    PrintErrorLine(HandlerErrorLine(programName_, e));
 }
 
 void WaylandPlatform::ReportUncaughtError(const Exception& e) {
-    std::fprintf(stderr, "%s: %s: %s\n", programName_.c_str(), e.ClassName().c_str(), OneLine(e.Message()).c_str());
+    PrintErrorLine(UncaughtErrorLine(programName_, e));
 }
 
 }  // namespace zerpo

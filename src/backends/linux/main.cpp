@@ -1,9 +1,7 @@
-// zerpo for Linux/X11: runs the entry with the words after the program's path, or, started as a
-// screen saver host's hack, runs the preview's scene in the host's window.
-#include <unistd.h>
-
+// zerpo for Linux: reads the arguments, then runs the show natively where a Wayland compositor
+// answers and everything else (and the show elsewhere) on X11; started as a screen saver host's
+// hack, it runs the preview's scene in the host's window.
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,27 +9,13 @@
 #include <vector>
 
 #include "HackCommandLine.h"
+#include "ProcessPath.h"
 #include "SdlPlatform.h"
-#include "backends/wayland/WaylandPlatform.h"
+#include "WaylandPlatform.h"
 #include "forms/CommandLine.h"
 #include "X11Support.h"  // last: Xlib macros
 
 namespace {
-
-// The executable's own file, as the title and the error text name it (not the name it was
-// started under).
-std::string ExecutablePath(const char* argv0) {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n > 0) return std::string(path, static_cast<std::size_t>(n));
-    return argv0 != nullptr ? argv0 : "zerpo";
-}
-
-// The modes other than the settings, the password box and the preview run the show.
-bool IsShowMode(const std::vector<std::string>& args) {
-    const char mode = zerpo::ModeLetter(args);
-    return mode != 'C' && mode != 'A' && mode != 'P' && mode != 'L';
-}
 
 // A Wayland session's X server (XWayland, or any X server where the environment names a Wayland
 // session) shows no desktop: its root window lies under the compositor's outputs, and a scene
@@ -61,12 +45,12 @@ int main(int argc, char** argv) {
     }
     // The show runs natively where a Wayland compositor answers; the dialogs, the preview and the
     // hack modes stay X11 clients (through XWayland there).
-    if (request.kind == Kind::Entry && IsShowMode(args)) {
+    if (request.kind == Kind::Entry && zerpo::ModeOf(args) == zerpo::Mode::Show) {
         const std::optional<double> wanted =
             scale.kind == zerpo::ScaleOption::Kind::Given ? std::optional<double>(scale.scale) : std::nullopt;
         if (auto native = zerpo::WaylandPlatform::Connect(program, wanted)) return zerpo::RunZerpo(*native, args);
     }
-    zerpo::SdlPlatform platform(ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    zerpo::SdlPlatform platform(zerpo::ExecutablePath(argc > 0 ? argv[0] : nullptr));
     if (scale.kind == zerpo::ScaleOption::Kind::Given) platform.SetScaleOption(scale.scale);
 
     zerpo::Embedding embedding = zerpo::Embedding::HostWindow;

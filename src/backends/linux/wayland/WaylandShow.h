@@ -167,7 +167,6 @@ private:
     wp_fractional_scale_manager_v1* fractionalManager_ = nullptr;
     std::uint32_t compositorVersion_ = 0;
     bool useLayerShell_ = false;
-    int signalFd_ = -1;
     bool signalled_ = false;
 
     std::vector<std::unique_ptr<Output>> outputs_;

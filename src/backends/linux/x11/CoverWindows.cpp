@@ -57,13 +57,14 @@ unsigned long PixelOf(Display* display, Window window, TColor color) {
 
 }  // namespace
 
-CoverWindows::CoverWindows(SceneWindow& scene, SceneWindow::ErrorSink onError)
-    : scene_(scene), onError_(std::move(onError)),
+CoverWindows::CoverWindows(SceneWindow& scene, x11::EventPump& pump, ErrorReport onError)
+    : scene_(scene), onError_(std::move(onError)), pump_(pump),
       set_(*this, scene.Scene(), [this](const std::function<void()>& call) { GuardedCall(onError_, call); }) {
     // SDL would hand the pointer to the window with the keyboard focus, the scene's, at a press
     // on a cover: the crossing to and fro would reach the scene as movements that never were.
     // The window system's own hold on the pointer from press to release is enough.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    listening_ = pump_.Listen([this](const XEvent& event) { OnX11Event(event); });
     if (Display* display = x11::Connection()) {
         int errorBase = 0, major = 0, minor = 0;
         // Monitors as RandR 1.5 lists them; SDL's list misses outputs switched off or moved.
@@ -79,6 +80,7 @@ CoverWindows::CoverWindows(SceneWindow& scene, SceneWindow::ErrorSink onError)
 }
 
 CoverWindows::~CoverWindows() {
+    pump_.Forget(listening_);
     if (randr_) {
         Display* display = x11::Connection();
         XRRSelectInput(display, DefaultRootWindow(display), 0);
@@ -239,21 +241,22 @@ bool CoverWindows::Handle(const SDL_Event& event) {
     }
 }
 
+void CoverWindows::OnX11Event(const XEvent& event) {
+    if (randr_ && (event.type == randrEventBase_ + RRScreenChangeNotify || event.type == randrEventBase_ + RRNotify)) {
+        XEvent copy = event;  // Xlib's update takes a pointer it may write through
+        XRRUpdateConfiguration(&copy);
+        monitorsChanged_ = true;
+    } else if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured) {
+        obscured_ = true;
+    }
+}
+
 void CoverWindows::Poll() {
     Display* display = x11::Connection();
     if (display == nullptr) return;
-    bool changed = false;
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (randr_ && (event.type == randrEventBase_ + RRScreenChangeNotify ||
-                       event.type == randrEventBase_ + RRNotify)) {
-            XRRUpdateConfiguration(&event);
-            changed = true;
-        } else if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured) {
-            obscured_ = true;
-        }
-    }
+    pump_.Drain();
+    const bool changed = monitorsChanged_;
+    monitorsChanged_ = false;
     if (changed) {
         scene_.Motions().ScreensChanged(SDL_GetTicks64());
         Update();

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "DialogToolkit.h"
 #include "HackCommandLine.h"
+#include "ProcessPath.h"
 #include "Termination.h"
 
 namespace zerpo {
@@ -74,12 +74,12 @@ DialogToolkit& Dialogs::Toolkit(const std::string& caption, const std::string& t
         const double scale = sceneScale_ ? sceneScale_() : 1.0;
         setenv("GDK_SCALE", std::to_string(std::max(1, static_cast<int>(scale))).c_str(), 1);
     }
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::optional<std::string> own = OwnExecutable();
+    const std::filesystem::path executable = own ? std::filesystem::path(*own) : std::filesystem::path();
     std::string why;
-    toolkit_ = LoadToolkit(error ? std::filesystem::path() : executable, why);
+    toolkit_ = LoadToolkit(executable, why);
     if (toolkit_ == nullptr) {
-        const std::string program = error ? std::string("zerpo") : executable.filename().string();
+        const std::string program = own ? executable.filename().string() : std::string("zerpo");
         std::fprintf(stderr, "%s: %s\n%s: cannot show that in a window: the dialogs' module %s cannot be loaded:%s\n",
                      caption.c_str(), text.c_str(), program.c_str(), ZERPO_DIALOGS_MODULE, why.c_str());
         std::fflush(stderr);

@@ -84,8 +84,8 @@ TMouseButton ButtonOf(Uint8 button, bool& known) {
 }  // namespace
 
 SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
-                         ErrorSink onError)
-    : scene_(scene), onError_(std::move(onError)), embedding_(embedding), timers_(scene) {
+                         x11::EventPump& pump, ErrorReport onError)
+    : scene_(scene), onError_(std::move(onError)), pump_(pump), embedding_(embedding), timers_(scene) {
     // Only XWayland reports a window's appearing as a burst of motions (a stale place first).
     if (Display* display = x11::Connection()) motions_.SetPromptAppearing(!x11::IsXWayland(display));
     const int w = scene.DeviceWidth(), h = scene.DeviceHeight();
@@ -137,6 +137,7 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
             // A part of a screen saver's window or of the desktop, which no window manager is to
             // frame, even where the parent is the root.
             attributes.override_redirect = embedding != Embedding::PreviewPane;
+            listening_ = pump_.Listen([this](const XEvent& event) { OnX11Event(event); });
             child_ = XCreateWindow(display, parent_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
                                    depth, InputOutput, visual, mask, &attributes);
             if (const int code = trap.Sync()) {
@@ -171,6 +172,7 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
 }
 
 SceneWindow::~SceneWindow() {
+    pump_.Forget(listening_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (child_ != None) {
         Display* display = x11::Connection();
@@ -387,25 +389,20 @@ void SceneWindow::Present() {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
-void SceneWindow::ReadX11Events() {
-    Display* display = x11::Connection();
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == child_) gone_ = true;
-        if (event.type == ConfigureNotify && event.xconfigure.window == parent_) parentChanged_ = true;
-    }
+void SceneWindow::OnX11Event(const XEvent& event) {
+    if (event.type == DestroyNotify && event.xdestroywindow.window == child_) gone_ = true;
+    if (event.type == ConfigureNotify && event.xconfigure.window == parent_) parentChanged_ = true;
 }
 
 bool SceneWindow::Gone() {
     if (child_ == None || gone_) return gone_;
-    ReadX11Events();
+    pump_.Drain();
     return gone_;
 }
 
 void SceneWindow::FollowParent() {
     if (child_ == None || embedding_ == Embedding::PreviewPane || !visible_ || gone_) return;
-    ReadX11Events();
+    pump_.Drain();
     if (!parentChanged_ || gone_) return;
     parentChanged_ = false;
     // The parent's size now, not an event's: a burst of changes ends in one resize.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "EventPump.h"
 #include "Unit1.h"
 #include "forms/FrameBuffer.h"
 #include "forms/Exceptions.h"
@@ -25,13 +26,11 @@ enum class Embedding {
 
 class SceneWindow {
 public:
-    using ErrorSink = ErrorReport;
-
     // Makes the window, hidden, at the form's size. Throws EOSError when the window system
     // refuses (no display, or a parent that names no window able to take a child). `embedding`
     // matters only for a child.
     SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
-                ErrorSink onError);
+                x11::EventPump& pump, ErrorReport onError);
     ~SceneWindow();
     SceneWindow(const SceneWindow&) = delete;
     SceneWindow& operator=(const SceneWindow&) = delete;
@@ -65,11 +64,13 @@ public:
 
 private:
     void ReportSize();
-    // Reads what our own connection heard about our child and its parent.
-    void ReadX11Events();
+    // What our own connection heard about our child and its parent.
+    void OnX11Event(const _XEvent& event);
 
     TForm1& scene_;
-    ErrorSink onError_;
+    ErrorReport onError_;
+    x11::EventPump& pump_;
+    x11::EventPump::Token listening_ = 0;
     SDL_Window* window_ = nullptr;
     Uint32 id_ = 0;
     unsigned long child_ = 0;  // our child of the preview pane (an X window id), on our own connection

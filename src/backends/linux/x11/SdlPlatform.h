@@ -5,7 +5,8 @@
 // (a screen saver host's window, the desktop's root), covers over the other monitors, a scale
 // from the command line, GDK_SCALE or Xft.dpi, any X screen with a TrueColor visual, dialogs and
 // boxes in GTK 3 loaded only when one is shown.
-// Leaves out: Wayland (X11 only, XWayland included), a change of scale while the scene runs, an
+// Leaves out: Wayland's own protocol (the Wayland show is a backend of its own; this one runs
+// through XWayland there), a change of scale while the scene runs, an
 // application window (X has none), and a box's code address (an uncaught error shows zeros).
 #pragma once
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "CoverWindows.h"
+#include "EventPump.h"
 #include "Dialogs.h"
 #include "InputGrab.h"
 #include "SceneWindow.h"
@@ -80,6 +82,7 @@ private:
     std::string programName_;
     std::optional<double> scaleOption_;
     Dialogs dialogs_;
+    x11::EventPump pump_;  // before the windows that listen to it
     std::vector<std::unique_ptr<SceneWindow>> windows_;
     // The show's covers over the other monitors, while its scene is on the screen.
     std::unique_ptr<CoverWindows> covers_;

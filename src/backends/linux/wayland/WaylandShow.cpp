@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,8 @@
 #include <wayland-cursor.h>
 
 #include "KeySyms.h"
+#include "MonotonicClock.h"
+#include "Termination.h"
 #include "forms/DeviceScale.h"
 #include "forms/HandlerGuard.h"
 #include "fractional-scale-v1-client-protocol.h"
@@ -30,12 +31,6 @@
 
 namespace zerpo::wayland {
 namespace {
-
-std::uint64_t MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-}
 
 Show& ShowOf(void* data) { return *static_cast<Show*>(data); }
 
@@ -269,14 +264,9 @@ std::unique_ptr<Show> Show::Connect(std::optional<double> scaleOption) {
     const bool forceXdg = shell != nullptr && std::strcmp(shell, "xdg") == 0;
     show->useLayerShell_ = show->layerShell_ != nullptr && !(forceXdg && show->wmBase_ != nullptr);
 
-    // Termination signals arrive as readable data beside the display, so a signal between a look
-    // and the wait is never lost.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
-    show->signalFd_ = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    // Termination signals make a descriptor readable beside the display, so a signal between a
+    // look and the wait is never lost.
+    termination::Install();
     show->xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     return show;
 }
@@ -380,7 +370,6 @@ Show::~Show() {
     if (shm_ != nullptr) wl_shm_destroy(shm_);
     if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
     if (registry_ != nullptr) wl_registry_destroy(registry_);
-    if (signalFd_ >= 0) close(signalFd_);
     wl_display_flush(display_);
     wl_display_disconnect(display_);
 }
@@ -793,17 +782,15 @@ void Show::Wait(int timeoutMs) {
         pollfd out{wl_display_get_fd(display_), POLLOUT, 0};
         poll(&out, 1, 100);
     }
-    pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd_, POLLIN, 0}};
-    const int ready = poll(fds, signalFd_ >= 0 ? 2 : 1, std::max(timeoutMs, 0));
+    const int signalFd = termination::WatchFd();
+    pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}};
+    const int ready = termination::Requested() ? 0 : poll(fds, signalFd >= 0 ? 2 : 1, std::max(timeoutMs, 0));
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         if (wl_display_read_events(display_) < 0) Fail();
     } else {
         wl_display_cancel_read(display_);
     }
-    if (ready > 0 && signalFd_ >= 0 && (fds[1].revents & POLLIN) != 0) {
-        signalfd_siginfo info{};
-        while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) signalled_ = true;
-    }
+    if (termination::Requested()) signalled_ = true;
     if (wl_display_dispatch_pending(display_) < 0) Fail();
 }
 

@@ -37,8 +37,6 @@ struct TRect {
     bool operator==(const TRect&) const = default;
 };
 
-inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b);
-
 // a * b / c computed exactly and rounded to the nearest whole number, halves away from zero;
 // -1 when c is 0 or the result does not fit in 32 bits, as the window system's MulDiv does.
 std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);

@@ -20,6 +20,11 @@ void TSpriteForm::SetDeviceSize(std::int32_t width, std::int32_t height) {
 
 // The logical size stays: a window made at its design size is that many logical pixels at any scale,
 // and the window layer reports its new device size afterwards anyway.
+void TSpriteForm::SetScaledDeviceSize(double scale, std::int32_t width, std::int32_t height) {
+    if (Scale() != ClampScale(scale)) SetScale(scale);
+    SetDeviceSize(width, height);
+}
+
 void TSpriteForm::SetScale(double scale) {
     const double s = ClampScale(scale);
     layer_.SetDevice(s, ToDevice(Width(), s), ToDevice(Height(), s));

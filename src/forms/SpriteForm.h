@@ -44,6 +44,9 @@ public:
     // Device pixels to a logical one, from 1 to 4 (others are clamped into that range). The logical
     // size stays as it is; the device size becomes the logical size at the new scale.
     void SetScale(double scale);
+    // A new drawing area at a scale that may be new too (the window moved to another screen): the
+    // scale first, so that the size is read in the new logical pixels.
+    void SetScaledDeviceSize(double scale, std::int32_t width, std::int32_t height);
     double Scale() const { return layer_.Scale(); }
     // The layout of the frames the window layer presents; Xrgb unless set.
     void SetPixelLayout(PixelLayout layout) { layer_.SetPixelLayout(layout); }

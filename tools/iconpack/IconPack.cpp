@@ -52,7 +52,9 @@ void Report(const std::string& name, const zerpo::Picture& p) {
     int spikes = 0, pinholes = 0;
     std::string where;
     auto note = [&](const char* what, int x, int y) {
-        if (spikes + pinholes <= 8) where += " " + std::string(what) + "@" + std::to_string(x) + "," + std::to_string(y);
+        // Appended piece by piece: GCC 12 at -O3 misreads the chain of temporaries as overlapping.
+        if (spikes + pinholes <= 8)
+            where.append(" ").append(what).append("@").append(std::to_string(x)).append(",").append(std::to_string(y));
     };
     int left = p.width, right = -1, top = p.height, bottom = -1;
     for (int y = 0; y < p.height; ++y)

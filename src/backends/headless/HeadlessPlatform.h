@@ -21,6 +21,8 @@ public:
     double scale = 1.0;  // device pixels to a logical one, given to every scene made
     std::vector<std::string> errors;  // handler errors shown while running
 
+    ~HeadlessPlatform() override;
+
     UtcTimeOfDay UtcNow() override { return TimeOfDayFromMilliseconds(clockMs); }
     void CreateSceneWindow(TForm1& scene, std::int32_t) override { scene.SetScale(scale); }
     void ShowSceneMaximized(TForm1& scene) override { scene.SetDeviceSize(screenWidth, screenHeight); }

@@ -1,4 +1,4 @@
-// EntryPlatform for a web page: the show's life, its timers on the page's clock, and its frame in
+// The scene's platform on a web page: the show's life, its timers on the page's clock, and its frame in
 // the canvas's pixel layout.
 #include "WebPlatform.h"
 
@@ -36,10 +36,7 @@ void WebPlatform::Resize(std::int32_t deviceWidth, std::int32_t deviceHeight, do
 }
 
 void WebPlatform::ApplySize(TForm1& scene) {
-    Guard([&] {
-        if (scene.Scale() != ClampScale(scale_)) scene.SetScale(scale_);
-        scene.SetDeviceSize(deviceWidth_, deviceHeight_);
-    });
+    Guard([&] { scene.SetScaledDeviceSize(scale_, deviceWidth_, deviceHeight_); });
 }
 
 void WebPlatform::CreateSceneWindow(TForm1& scene, std::int32_t /*previewParent*/) {

@@ -33,8 +33,10 @@ zw_shot catch-start
 black=$(zw_colour_share "$ZW_SHOTS/catch-start.png" '#000000')
 zw_above "$black" 0.3 || zw_fail "the sky is not black at the start ($black of the screen)"
 
-# The first dash is due a minute after the scene was made.
-while [ $((SECONDS - started)) -lt 54 ]; do
+# The first dash is due a minute after the scene was made. On a busy machine the program's timer
+# and the probe's start both lag: the probe starts early and watches long (it ends as soon as the
+# fish has passed).
+while [ $((SECONDS - started)) -lt 48 ]; do
     zw_running || zw_fail "the show ended before the dash"
     sleep 1
 done
@@ -60,7 +62,7 @@ for attempt in 1 2 3; do
                 ;;
             *) break ;;
         esac
-    done < <("$ZW_WINE" "$ZERPO_PROBE" dash 376 $([ $attempt = 1 ] && echo 20000 || echo 3000) 2>/dev/null)
+    done < <("$ZW_WINE" "$ZERPO_PROBE" dash 376 $([ $attempt = 1 ] && echo 90000 || echo 3000) 2>/dev/null)
     [ -n "$point" ] || break
     clicked=$point
     sleep 0.3

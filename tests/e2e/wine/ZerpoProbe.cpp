@@ -4,8 +4,14 @@
 //   ZerpoProbe window CLASS            print the top-level window of CLASS: rect, styles, owner, text
 //   ZerpoProbe windows CLASS           the same for every top-level window of CLASS, one a line
 //   ZerpoProbe monitors                print the monitors as the system lists them: rect, primary
-//   ZerpoProbe preview SAVER HOLD_MS   make a window with a pane, start SAVER /p <pane>, wait for
-//                                      the saver's child in the pane, keep it HOLD_MS, destroy the
+//   ZerpoProbe message                 print the text of the top-level message box
+//   ZerpoProbe icons FILE [HOLD_MS]    print the images of FILE's icon MAINICON as the system loads
+//                                      them, and which it picks for each view; with HOLD_MS, show
+//                                      them all that long
+//   ZerpoProbe preview SAVER HOLD_MS [WxH ...]
+//                                      make a window with a pane, start SAVER /p <pane>, wait for
+//                                      the saver's child in the pane, give the pane each size in
+//                                      turn until the child has it too, keep it HOLD_MS, destroy the
 //                                      pane and check that the saver's process ends with status 0
 //   ZerpoProbe clock                   print the UTC wall clock twice, a second apart
 //   ZerpoProbe dash TOP TIMEOUT_MS     follow the dash fish across the screen from rows TOP on and
@@ -17,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +78,33 @@ int Windows(const wchar_t* className) {
     return count > 0 ? 0 : 1;
 }
 
+BOOL CALLBACK AppendStaticText(HWND child, LPARAM lParam) {
+    wchar_t className[32] = L"";
+    GetClassNameW(child, className, 32);
+    wchar_t text[1024] = L"";
+    if (lstrcmpiW(className, L"Static") == 0 && GetWindowTextW(child, text, 1024) > 0) {
+        auto& out = *reinterpret_cast<std::string*>(lParam);
+        for (const char c : Utf8(text)) {
+            if (c == '\r') continue;
+            out += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+    }
+    return TRUE;
+}
+
+// The message of the box: its text control's words, line breaks written as \n.
+int Message() {
+    const HWND box = FindWindowW(L"#32770", nullptr);
+    if (box == nullptr) {
+        std::printf("no message box\n");
+        return 1;
+    }
+    std::string text;
+    EnumChildWindows(box, AppendStaticText, reinterpret_cast<LPARAM>(&text));
+    std::printf("message %s\n", text.c_str());
+    return 0;
+}
+
 BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
@@ -116,7 +150,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-int Preview(const wchar_t* saver, DWORD holdMs) {
+int Preview(const wchar_t* saver, DWORD holdMs, const std::vector<SIZE>& sizes) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
     wc.lpfnWndProc = HostProc;
@@ -165,6 +199,20 @@ int Preview(const wchar_t* saver, DWORD holdMs) {
     PrintWindow("scene", scene);
     std::printf("READY\n");
     std::fflush(stdout);
+    // As a host that lets the user resize its pane: the host grows with it.
+    for (const SIZE& size : sizes) {
+        SetWindowPos(host, nullptr, 0, 0, size.cx + 80, size.cy + 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(pane, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        for (int i = 0; i < 100 && IsWindow(scene); ++i) {
+            GetClientRect(scene, &client);
+            if (client.right == size.cx && client.bottom == size.cy) break;
+            Pump(100, pi.hProcess);
+        }
+        const std::string label = std::to_string(size.cx) + "x" + std::to_string(size.cy);
+        PrintWindow(("pane-" + label).c_str(), pane);
+        PrintWindow(("scene-" + label).c_str(), scene);
+    }
     Pump(holdMs, pi.hProcess);
 
     DWORD code = 0;
@@ -185,6 +233,97 @@ int Preview(const wchar_t* saver, DWORD holdMs) {
     std::printf("saver ended: status %lu\n", code);
     DestroyWindow(host);
     return code == 0 ? 0 : 1;
+}
+
+// The icon group as stored in the file, one entry per image: GRPICONDIRENTRY, packed.
+#pragma pack(push, 2)
+struct GroupEntry {
+    BYTE width, height, colors, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+LRESULT CALLBACK IconsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        // Each image on white, then on black, left to right.
+        FillRect(dc, &r, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        RECT lower{0, 270, r.right, r.bottom};
+        FillRect(dc, &lower, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const auto* icons = reinterpret_cast<const std::vector<std::pair<HICON, int>>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        int x = 8;
+        for (const auto& [icon, size] : *icons) {
+            DrawIconEx(dc, x, 8, icon, size, size, 0, nullptr, DI_NORMAL);
+            DrawIconEx(dc, x, 278, icon, size, size, 0, nullptr, DI_NORMAL);
+            x += size + 8;
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+int Icons(const wchar_t* file, DWORD holdMs) {
+    const HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    const HRSRC groupInfo = module != nullptr ? FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)) : nullptr;
+    const auto* group = groupInfo != nullptr ? static_cast<const BYTE*>(LockResource(LoadResource(module, groupInfo))) : nullptr;
+    if (group == nullptr) {
+        std::printf("no icon MAINICON in the file\n");
+        return 1;
+    }
+    const WORD count = *reinterpret_cast<const WORD*>(group + 4);
+    const auto* entries = reinterpret_cast<const GroupEntry*>(group + 6);
+    std::vector<std::pair<HICON, int>> icons;
+    for (WORD i = 0; i < count; ++i) {
+        const GroupEntry& e = entries[i];
+        const HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(e.id), MAKEINTRESOURCEW(3));
+        auto* data = info != nullptr ? static_cast<BYTE*>(LockResource(LoadResource(module, info))) : nullptr;
+        const DWORD size = info != nullptr ? SizeofResource(module, info) : 0;
+        const bool png = data != nullptr && size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+        const int side = e.width == 0 ? 256 : e.width;
+        // Loaded at the size it has, as a view of that size loads it.
+        const HICON icon = data != nullptr ? CreateIconFromResourceEx(data, size, TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR) : nullptr;
+        int loadedW = 0, loadedH = 0;
+        ICONINFO ii{};
+        if (icon != nullptr && GetIconInfo(icon, &ii)) {
+            BITMAP bm{};
+            if (ii.hbmColor != nullptr && GetObjectW(ii.hbmColor, sizeof bm, &bm)) loadedW = bm.bmWidth, loadedH = bm.bmHeight;
+            if (ii.hbmColor != nullptr) DeleteObject(ii.hbmColor);
+            if (ii.hbmMask != nullptr) DeleteObject(ii.hbmMask);
+            icons.push_back({icon, side});
+        }
+        std::printf("image %dx%d bits=%u format=%s bytes=%lu loaded=%dx%d\n", side, e.height == 0 ? 256 : e.height,
+                    e.bitCount, png ? "png" : "bmp", static_cast<unsigned long>(size), loadedW, loadedH);
+    }
+    // The image the system takes for a view of each size.
+    for (const int want : {16, 24, 32, 48, 64, 96, 256}) {
+        const int id = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group), TRUE, want, want, LR_DEFAULTCOLOR);
+        int side = 0;
+        for (WORD i = 0; i < count; ++i)
+            if (entries[i].id == id) side = entries[i].width == 0 ? 256 : entries[i].width;
+        std::printf("pick %d %d\n", want, side);
+    }
+    std::fflush(stdout);
+    if (holdMs > 0) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = IconsProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ZerpoProbeIcons";
+        RegisterClassW(&wc);
+        const HWND hwnd = CreateWindowExW(0, L"ZerpoProbeIcons", L"Icons", WS_POPUP, 0, 0, 420, 540, nullptr, nullptr,
+                                          wc.hInstance, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&icons));
+        ShowWindow(hwnd, SW_SHOW);
+        Pump(holdMs);
+        DestroyWindow(hwnd);
+    }
+    for (const auto& [icon, side] : icons) DestroyIcon(icon);
+    return 0;
 }
 
 // The wall clock as the program sees it (GetSystemTime, UTC), read twice a second apart: under a
@@ -385,13 +524,23 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"window") return Window(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"windows") return Windows(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"monitors") return Monitors();
-    if (argc == 4 && std::wstring(argv[1]) == L"preview")
-        return Preview(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
+    if (argc >= 4 && std::wstring(argv[1]) == L"preview") {
+        std::vector<SIZE> sizes;
+        for (int i = 4; i < argc; ++i) {
+            wchar_t* end = nullptr;
+            const long w = std::wcstol(argv[i], &end, 10);
+            sizes.push_back(SIZE{w, *end == L'x' ? std::wcstol(end + 1, nullptr, 10) : w});
+        }
+        return Preview(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)), sizes);
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"message") return Message();
+    if ((argc == 3 || argc == 4) && std::wstring(argv[1]) == L"icons")
+        return Icons(argv[2], argc == 4 ? static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)) : 0);
     if (argc == 2 && std::wstring(argv[1]) == L"clock") return Clock();
     if (argc == 4 && std::wstring(argv[1]) == L"dash")
         return Dash(static_cast<int>(std::wcstol(argv[2], nullptr, 10)),
                     static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
-    std::printf("usage: ZerpoProbe window CLASS | windows CLASS | monitors | preview SAVER HOLD_MS | clock | "
-                "dash TOP TIMEOUT_MS\n");
+    std::printf("usage: ZerpoProbe window CLASS | windows CLASS | message | monitors | icons FILE [HOLD_MS] | "
+                "preview SAVER HOLD_MS [WxH ...] | clock | dash TOP TIMEOUT_MS\n");
     return 2;
 }

@@ -193,9 +193,12 @@ TEST(MainIconTest, HoldsTheFirst32And16ImagesThenA48And256ForLargeViews) {
     EXPECT_EQ(U32(b, at48 + 4), 48u);
     EXPECT_EQ(U32(b, at48 + 8), 96u);
     EXPECT_EQ(U16(b, at48 + 14), 32u);
-    const auto alpha48 = [&](int x, int y) { return b.at(at48 + 40 + static_cast<std::size_t>((47 - y) * 48 + x) * 4 + 3); };
+    const auto alpha48 = [&](int x, int y) {
+        return b.at(at48 + 40 + static_cast<std::size_t>((47 - y) * 48 + x) * 4 + 3);
+    };
     const auto mask48 = [&](int x, int y) {
-        return (b.at(at48 + 40 + 48 * 48 * 4 + static_cast<std::size_t>(47 - y) * 8 + static_cast<std::size_t>(x / 8)) >> (7 - x % 8)) & 1;
+        const std::size_t row = at48 + 40 + 48 * 48 * 4 + static_cast<std::size_t>(47 - y) * 8;
+        return (b.at(row + static_cast<std::size_t>(x / 8)) >> (7 - x % 8)) & 1;
     };
     EXPECT_EQ(alpha48(0, 0), 0);
     EXPECT_EQ(mask48(0, 0), 1);
@@ -206,7 +209,9 @@ TEST(MainIconTest, HoldsTheFirst32And16ImagesThenA48And256ForLargeViews) {
     const RgbaImage png = DecodePng(std::span<const std::uint8_t>(b).subspan(offsets[3]));
     ASSERT_EQ(png.width, 256);
     ASSERT_EQ(png.height, 256);
-    const auto alpha256 = [&](int x, int y) { return png.pixels.at((static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)) * 4 + 3); };
+    const auto alpha256 = [&](int x, int y) {
+        return png.pixels.at((static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)) * 4 + 3);
+    };
     EXPECT_EQ(alpha256(0, 0), 0);
     EXPECT_EQ(alpha256(255, 0), 0);
     EXPECT_EQ(alpha256(128, 100), 255);

@@ -216,7 +216,10 @@ std::vector<std::uint8_t> AlphaImage(const Rgba& in) {
     Put16(out, 1);
     Put16(out, 32);
     for (int i = 0; i < 6; ++i) Put32(out, 0);
-    auto at = [&](int x, int y) { return &in.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]; };
+    const auto width = static_cast<std::size_t>(w);
+    auto at = [&](int x, int y) {
+        return &in.pixels[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
+    };
     for (int y = h - 1; y >= 0; --y)
         for (int x = 0; x < w; ++x) {
             const std::uint8_t* p = at(x, y);
@@ -226,7 +229,8 @@ std::vector<std::uint8_t> AlphaImage(const Rgba& in) {
     for (int y = h - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(stride, 0xFF);
         for (int x = 0; x < w; ++x)
-            if (at(x, y)[3] != 0) row[static_cast<std::size_t>(x / 8)] &= static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
+            if (at(x, y)[3] != 0)
+                row[static_cast<std::size_t>(x / 8)] &= static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
@@ -297,7 +301,8 @@ int main(int argc, char** argv) {
         try {
             // The image's bytes as a file of its own holds them, after its 6 + 16 bytes of directory.
             const std::vector<std::uint8_t> one = zerpo::EncodeIcon({picture});
-            images.push_back({picture.width, picture.height, 24, std::vector<std::uint8_t>(one.begin() + 22, one.end())});
+            images.push_back(
+                {picture.width, picture.height, 24, std::vector<std::uint8_t>(one.begin() + 22, one.end())});
         } catch (const zerpo::Exception& e) {
             std::cerr << path << ": " << e.what() << "\n";
             return 1;

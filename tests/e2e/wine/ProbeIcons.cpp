@@ -29,7 +29,8 @@ LRESULT CALLBACK IconsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         FillRect(dc, &r, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         RECT lower{0, 270, r.right, r.bottom};
         FillRect(dc, &lower, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        const auto* icons = reinterpret_cast<const std::vector<std::pair<HICON, int>>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        const auto* icons =
+            reinterpret_cast<const std::vector<std::pair<HICON, int>>*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         int x = 8;
         for (const auto& [icon, size] : icons != nullptr ? *icons : std::vector<std::pair<HICON, int>>{}) {
             DrawIconEx(dc, x, 8, icon, size, size, 0, nullptr, DI_NORMAL);
@@ -47,7 +48,8 @@ LRESULT CALLBACK IconsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 int Icons(const wchar_t* file, DWORD holdMs) {
     const HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     const HRSRC groupInfo = module != nullptr ? FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)) : nullptr;
-    const auto* group = groupInfo != nullptr ? static_cast<const BYTE*>(LockResource(LoadResource(module, groupInfo))) : nullptr;
+    const auto* group =
+        groupInfo != nullptr ? static_cast<const BYTE*>(LockResource(LoadResource(module, groupInfo))) : nullptr;
     if (group == nullptr) {
         std::printf("no icon MAINICON in the file\n");
         return 1;
@@ -63,12 +65,15 @@ int Icons(const wchar_t* file, DWORD holdMs) {
         const bool png = data != nullptr && size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
         const int side = e.width == 0 ? 256 : e.width;
         // Loaded at the size it has, as a view of that size loads it.
-        const HICON icon = data != nullptr ? CreateIconFromResourceEx(data, size, TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR) : nullptr;
+        const HICON icon = data != nullptr
+                               ? CreateIconFromResourceEx(data, size, TRUE, 0x00030000, side, side, LR_DEFAULTCOLOR)
+                               : nullptr;
         int loadedW = 0, loadedH = 0;
         ICONINFO ii{};
         if (icon != nullptr && GetIconInfo(icon, &ii)) {
             BITMAP bm{};
-            if (ii.hbmColor != nullptr && GetObjectW(ii.hbmColor, sizeof bm, &bm)) loadedW = bm.bmWidth, loadedH = bm.bmHeight;
+            if (ii.hbmColor != nullptr && GetObjectW(ii.hbmColor, sizeof bm, &bm))
+                loadedW = bm.bmWidth, loadedH = bm.bmHeight;
             if (ii.hbmColor != nullptr) DeleteObject(ii.hbmColor);
             if (ii.hbmMask != nullptr) DeleteObject(ii.hbmMask);
             icons.push_back({icon, side});

@@ -70,6 +70,9 @@ int RunZerpo(EntryPlatform& platform, const std::vector<std::string>& args) {
         }
         case Mode::Preview:
             PreviewParent = StrToInt(args.size() > 1 ? std::string_view(args[1]) : std::string_view());
+            // Handle 0 names no window. Taken as "no pane", it would open a top-level scene that
+            // ignores input and holds the single-instance lock with nothing to end it.
+            if (PreviewParent == 0) throw platform.NoSuchWindowError();
             platform.GetWindowRect(PreviewParent, PreviewRect);
             scene = StartScene(platform, true, showApplicationWindow);
             platform.RunMessageLoop(*scene);

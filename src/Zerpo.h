@@ -60,6 +60,9 @@ public:
     virtual void RunSettingsDialog(TForm2& dialog) = 0;
     // The outer rectangle of a window in screen coordinates; false (rect untouched) if unreadable.
     virtual bool GetWindowRect(std::int32_t handle, TRect& rect) = 0;
+    // The error CreateSceneWindow raises for a preview handle that names no window, for the entry
+    // to raise for handle 0, which names none either.
+    virtual EOSError NoSuchWindowError() = 0;
     // Runs the loop until the scene asks to close (or the session ends). Errors raised by handlers
     // are shown with ShowHandlerError and the loop goes on.
     virtual void RunMessageLoop(TForm1& scene) = 0;

@@ -76,9 +76,11 @@ if defined ja echo %build_ja%の Zerpo.scr を "%folder%" にコピーしまし�
 echo Copied the %build% Zerpo.scr to "%folder%".
 call :is_zerpo "%current%"
 if not errorlevel 1 goto :select
-rem The choice made before, for uninstall.cmd to give back.
+rem The choice made before, for uninstall.cmd to give back; active_set tells an empty value from
+rem none at all.
 setlocal EnableDelayedExpansion
 > "!previous!" echo active=!active!
+>> "!previous!" echo active_set=!active_set!
 >> "!previous!" echo saver=!current!
 endlocal
 if exist "%previous%" goto :select
@@ -129,11 +131,13 @@ for /f "usebackq delims=" %%L in ("%errors%") do if not defined cause set "cause
 if not defined cause set "cause=an unknown error."
 exit /b 0
 
-rem :read NAME VARIABLE - a value of the Desktop key into VARIABLE, empty when it is not set.
+rem :read NAME VARIABLE - a value of the Desktop key into VARIABLE, empty when it is not set or
+rem empty; VARIABLE_set is 1 when the value is there at all.
 :read
 set "%~2="
+set "%~2_set="
 for /f "skip=2 tokens=1,2,*" %%A in ('reg query "%key%" /v %~1 2^>nul') do (
-    if /i "%%A"=="%~1" set "%~2=%%C"
+    if /i "%%A"=="%~1" set "%~2=%%C"& set "%~2_set=1"
 )
 exit /b 0
 

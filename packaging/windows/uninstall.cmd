@@ -20,9 +20,12 @@ set "selected_zerpo="
 call :is_zerpo "%current%"
 if not errorlevel 1 set "selected_zerpo=1"
 if not defined selected_zerpo if not exist "%target%" goto :absent
+set "recorded="
 set "prev_active="
+set "prev_active_set="
 set "prev_saver="
 if exist "%previous%" (
+    set "recorded=1"
     for /f "usebackq tokens=1,* delims==" %%A in ("%previous%") do set "prev_%%A=%%B"
 )
 
@@ -50,13 +53,27 @@ if defined current (
 goto :tidy
 
 :give_back
-if defined prev_saver if not exist "%prev_saver%" set "prev_saver="
-if not defined prev_saver goto :clear
-reg add "%key%" /v SCRNSAVE.EXE /t REG_SZ /d "%prev_saver%" /f >nul
+rem What the install found comes back as it was, a value that was not there included. Without that
+rem record, or when the saver chosen before is gone, none is selected.
+if not defined recorded goto :clear
+if defined prev_saver if not exist "%prev_saver%" goto :clear
+if defined prev_saver (
+    reg add "%key%" /v SCRNSAVE.EXE /t REG_SZ /d "%prev_saver%" /f >nul
+) else (
+    reg delete "%key%" /v SCRNSAVE.EXE /f >nul 2>nul
+)
+call :expect SCRNSAVE.EXE "%prev_saver%" "%prev_saver%"
 if errorlevel 1 goto :not_given_back
-if defined prev_active reg add "%key%" /v ScreenSaveActive /t REG_SZ /d "%prev_active%" /f >nul
+rem A record written before active_set was kept: a value is known to have been there when not empty.
+if defined prev_active set "prev_active_set=1"
+if defined prev_active_set (
+    reg add "%key%" /v ScreenSaveActive /t REG_SZ /d "%prev_active%" /f >nul
+) else (
+    reg delete "%key%" /v ScreenSaveActive /f >nul 2>nul
+)
+call :expect ScreenSaveActive "%prev_active_set%" "%prev_active%"
 if errorlevel 1 goto :not_given_back
-if not defined prev_active reg delete "%key%" /v ScreenSaveActive /f >nul 2>nul
+if not defined prev_saver goto :none_selected
 if defined ja echo Zerpo の前に選ばれていたスクリーンセーバーに戻しました: "%prev_saver%"
 echo The screen saver chosen before Zerpo is selected again: "%prev_saver%"
 goto :tidy
@@ -65,6 +82,9 @@ goto :tidy
 reg delete "%key%" /v SCRNSAVE.EXE /f >nul 2>nul
 reg add "%key%" /v ScreenSaveActive /t REG_SZ /d 0 /f >nul
 if errorlevel 1 goto :not_given_back
+call :expect SCRNSAVE.EXE "" ""
+if errorlevel 1 goto :not_given_back
+:none_selected
 if defined ja echo スクリーンセーバーは「なし」になりました。
 echo No screen saver is selected now.
 
@@ -110,12 +130,26 @@ for /f "usebackq delims=" %%L in ("%errors%") do if not defined cause set "cause
 if not defined cause set "cause=an unknown error."
 exit /b 0
 
-rem :read NAME VARIABLE - a value of the Desktop key into VARIABLE, empty when it is not set.
+rem :read NAME VARIABLE - a value of the Desktop key into VARIABLE, empty when it is not set or
+rem empty; VARIABLE_set is 1 when the value is there at all.
 :read
 set "%~2="
+set "%~2_set="
 for /f "skip=2 tokens=1,2,*" %%A in ('reg query "%key%" /v %~1 2^>nul') do (
-    if /i "%%A"=="%~1" set "%~2=%%C"
+    if /i "%%A"=="%~1" set "%~2=%%C"& set "%~2_set=1"
 )
+exit /b 0
+
+rem :expect NAME PRESENT VALUE - errorlevel 0 when the Desktop key's value NAME is there with VALUE
+rem if PRESENT is not empty, and is not there if it is.
+:expect
+call :read %~1 found
+if "%~2"=="" (
+    if defined found_set exit /b 1
+    exit /b 0
+)
+if not defined found_set exit /b 1
+if not "%found%"=="%~3" exit /b 1
 exit /b 0
 
 rem :is_zerpo PATH - errorlevel 0 when PATH names the installed Zerpo.scr, in long or short form.

@@ -84,7 +84,8 @@ Picture DecodeImage(const Reader& r, std::size_t entry) {
     return p;
 }
 
-std::vector<Picture> Decode(std::span<const std::uint8_t> data, bool exactlyOne) {
+// otherForms: images in another form than the stored one are passed over instead of refused.
+std::vector<Picture> Decode(std::span<const std::uint8_t> data, bool exactlyOne, bool otherForms = false) {
     const Reader r(data);
     Expect(r.U16(0) == 0, "reserved field must be 0");
     Expect(r.U16(2) == 1, "resource type must be 1 (icon)");
@@ -96,7 +97,11 @@ std::vector<Picture> Decode(std::span<const std::uint8_t> data, bool exactlyOne)
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = kDirectoryHeader + i * kDirectoryEntry;
         Expect(r.U32(entry + 12) == expectedLength, "images must follow the directory in order");
-        pictures.push_back(DecodeImage(r, entry));
+        if (otherForms && r.U16(entry + 6) != 24) {
+            r.Need(expectedLength, r.U32(entry + 8));
+        } else {
+            pictures.push_back(DecodeImage(r, entry));
+        }
         expectedLength += r.U32(entry + 8);
     }
     Expect(data.size() == expectedLength, "file length does not match its images");
@@ -117,6 +122,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 Picture DecodeIcon(std::span<const std::uint8_t> data) { return std::move(Decode(data, true).front()); }
 
 std::vector<Picture> DecodeIconGroup(std::span<const std::uint8_t> data) { return Decode(data, false); }
+
+std::vector<Picture> DecodeStoredImages(std::span<const std::uint8_t> data) { return Decode(data, false, true); }
 
 std::vector<std::uint8_t> EncodeIcon(const std::vector<Picture>& pictures) {
     std::vector<std::uint8_t> out;

@@ -25,6 +25,10 @@ Picture DecodeIcon(std::span<const std::uint8_t> data);
 // Decodes an icon file holding one or more images (the application icon), in directory order.
 std::vector<Picture> DecodeIconGroup(std::span<const std::uint8_t> data);
 
+// The images in the stored form of an icon file that may hold others too, in directory order: the
+// application icon's 32-bit and PNG images for large views are passed over.
+std::vector<Picture> DecodeStoredImages(std::span<const std::uint8_t> data);
+
 // Encodes pictures as one icon file, images in the given order. Colour is written as 0 wherever
 // the mask is set, so that drawing by AND-then-XOR shows what lies below.
 std::vector<std::uint8_t> EncodeIcon(const std::vector<Picture>& pictures);

@@ -33,13 +33,14 @@ public:
         rect = paneRect;
         return true;
     }
+    EOSError NoSuchWindowError() override { return EOSError("ウィンドウ ハンドルが無効です。"); }
     UtcTimeOfDay UtcNow() override { return {}; }
     void CreateSceneWindow(TForm1& scene, std::int32_t parent) override {
         std::ostringstream s;
         s << "window parent=" << parent << " size=" << scene.Width() << "x" << scene.Height()
           << (Form1 == &scene ? " (global set)" : "") << (scene.StartMouseX == 0 ? " before-create" : "");
         log.push_back(s.str());
-        if (parent == refusedParent) throw EOSError("ウィンドウ ハンドルが無効です。");
+        if (parent == refusedParent) throw NoSuchWindowError();
     }
     void ShowSceneMaximized(TForm1& scene) override {
         log.push_back(std::string("show-maximized") + (scene.StartMouseX == -1 ? " after-create" : ""));
@@ -155,20 +156,18 @@ TEST_F(EntryTest, AnotherInstanceEndsAtOnceWhateverTheMode) {
     }
 }
 
-TEST_F(EntryTest, PreviewOfWindowZeroIsATopLevelSceneSizedFromAnUnreadRectangle) {
-    RecordingPlatform platform;
-    EXPECT_EQ(RunZerpo(platform, {"/p", "0"}), 0);
-    const Log expected = {"lock EX_Mutex",
-                          "tool-window",
-                          "rect 0",
-                          "window parent=0 size=572x628 (global set) before-create",
-                          "show-maximized after-create",
-                          "bounds 0,0,0,0",
-                          "loop close-on-input=false size=0x0",
-                          "hide",
-                          "show-application-window",
-                          "destroy"};
-    EXPECT_EQ(platform.log, expected);
+// Handle 0 names no window, in any spelling: the platform's error for such a handle, as a refused
+// pane gets, before any rectangle is read or window made.
+TEST_F(EntryTest, PreviewOfWindowZeroIsTheErrorOfAHandleThatNamesNoWindow) {
+    for (const Log& args : {Log{"/p", "0"}, Log{"/p", "0x0"}, Log{"/p", "$0"}, Log{"/p", "00"}, Log{"/p", "-0"},
+                            Log{"/p", " +0"}, Log{"/l", "0"}, Log{"/P", "0X0"}}) {
+        RecordingPlatform platform;
+        EXPECT_EQ(RunZerpo(platform, args), 1) << args[1];
+        const Log expected = {"lock EX_Mutex", "tool-window", "uncaught EOSError ウィンドウ ハンドルが無効です。"};
+        EXPECT_EQ(platform.log, expected) << args[1];
+        EXPECT_EQ(Form1, nullptr);
+        EXPECT_EQ(PreviewParent, 0);
+    }
 }
 
 TEST_F(EntryTest, RefusedPreviewWindowIsAnUncaughtError) {

@@ -14,6 +14,7 @@
 #include "forms/Assets.h"
 #include "forms/Exceptions.h"
 #include "forms/IconCodec.h"
+#include "forms/PngCodec.h"
 
 namespace zerpo {
 namespace {
@@ -134,21 +135,45 @@ TEST_P(StoredPictureTest, BuiltInCopyIsTheStoredFile) {
 INSTANTIATE_TEST_SUITE_P(Sprites, StoredPictureTest, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<StoredSize>& info) { return std::string(info.param.name); });
 
-TEST(MainIconTest, HoldsA32AndA16ImageWithTransparentCorners) {
-    const Bytes b = ReadAsset("MainIcon.ico");
-    ASSERT_GE(b.size(), 38u);
-    EXPECT_EQ(U16(b, 4), 2u);
-    EXPECT_EQ(b[6], 32);
-    EXPECT_EQ(b[7], 32);
-    EXPECT_EQ(U32(b, 14), 3240u);
-    EXPECT_EQ(U32(b, 18), 38u);
-    EXPECT_EQ(b[22], 16);
-    EXPECT_EQ(b[23], 16);
-    EXPECT_EQ(U32(b, 30), 872u);
-    EXPECT_EQ(U32(b, 34), 38u + 3240u);
-    EXPECT_EQ(b.size(), 38u + 3240u + 872u);
+// FNV-1a, 64 bits: a fingerprint of bytes that must never change.
+std::uint64_t Fingerprint(const Bytes& b, std::size_t from, std::size_t count) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (std::size_t i = from; i < from + count; ++i) h = (h ^ b.at(i)) * 0x100000001b3u;
+    return h;
+}
 
-    const std::vector<Picture> images = DecodeIconGroup(b);
+// The application icon: the stored-form 32 and 16 px images, byte for byte as first drawn, then for
+// the large views a 32-bit 48 px image and a 256 px PNG, each with a transparent outside.
+TEST(MainIconTest, HoldsTheFirst32And16ImagesThenA48And256ForLargeViews) {
+    const Bytes b = ReadAsset("MainIcon.ico");
+    ASSERT_GE(b.size(), 6u + 4 * 16u);
+    EXPECT_EQ(U16(b, 2), 1u);
+    ASSERT_EQ(U16(b, 4), 4u);
+    constexpr std::uint32_t kBytes48 = 40 + 48 * 48 * 4 + 48 * 8;
+    struct Entry {
+        std::uint8_t side;  // 0 for 256
+        std::uint32_t bits, bytes;  // bytes 0: any (the PNG)
+    };
+    const Entry entries[] = {{32, 24, 3240}, {16, 24, 872}, {48, 32, kBytes48}, {0, 32, 0}};
+    std::size_t offsets[4] = {};
+    std::size_t offset = 6 + 4 * 16;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t e = 6 + 16 * i;
+        EXPECT_EQ(b.at(e), entries[i].side) << i;
+        EXPECT_EQ(b.at(e + 1), entries[i].side) << i;
+        EXPECT_EQ(U16(b, e + 4), 1u) << i;
+        EXPECT_EQ(U16(b, e + 6), entries[i].bits) << i;
+        if (entries[i].bytes != 0) {
+            EXPECT_EQ(U32(b, e + 8), entries[i].bytes) << i;
+        }
+        EXPECT_EQ(U32(b, e + 12), offset) << i;
+        offsets[i] = offset;
+        offset += U32(b, e + 8);
+    }
+    ASSERT_EQ(b.size(), offset);
+    EXPECT_EQ(Fingerprint(b, offsets[0], 3240 + 872), 0x0dc6ad4a362b0c5fu);
+
+    const std::vector<Picture> images = DecodeStoredImages(b);
     ASSERT_EQ(images.size(), 2u);
     for (const Picture& p : images) {
         const int n = p.width - 1;
@@ -161,8 +186,40 @@ TEST(MainIconTest, HoldsA32AndA16ImageWithTransparentCorners) {
     }
     EXPECT_EQ(images[0].width, 32);
     EXPECT_EQ(images[1].width, 16);
-    // The icon is not a sprite picture.
+
+    // 48 px: a header of 48 x (2 x 48) at 32 bits, colour with alpha bottom row first, then the mask.
+    const std::size_t at48 = offsets[2];
+    EXPECT_EQ(U32(b, at48), 40u);
+    EXPECT_EQ(U32(b, at48 + 4), 48u);
+    EXPECT_EQ(U32(b, at48 + 8), 96u);
+    EXPECT_EQ(U16(b, at48 + 14), 32u);
+    const auto alpha48 = [&](int x, int y) {
+        return b.at(at48 + 40 + static_cast<std::size_t>((47 - y) * 48 + x) * 4 + 3);
+    };
+    const auto mask48 = [&](int x, int y) {
+        const std::size_t row = at48 + 40 + 48 * 48 * 4 + static_cast<std::size_t>(47 - y) * 8;
+        return (b.at(row + static_cast<std::size_t>(x / 8)) >> (7 - x % 8)) & 1;
+    };
+    EXPECT_EQ(alpha48(0, 0), 0);
+    EXPECT_EQ(mask48(0, 0), 1);
+    EXPECT_EQ(alpha48(24, 20), 255);
+    EXPECT_EQ(mask48(24, 20), 0);
+
+    // 256 px: a PNG of the program's own reading.
+    const RgbaImage png = DecodePng(std::span<const std::uint8_t>(b).subspan(offsets[3]));
+    ASSERT_EQ(png.width, 256);
+    ASSERT_EQ(png.height, 256);
+    const auto alpha256 = [&](int x, int y) {
+        return png.pixels.at((static_cast<std::size_t>(y) * 256 + static_cast<std::size_t>(x)) * 4 + 3);
+    };
+    EXPECT_EQ(alpha256(0, 0), 0);
+    EXPECT_EQ(alpha256(255, 0), 0);
+    EXPECT_EQ(alpha256(128, 100), 255);
+
+    // The icon is not a sprite picture, nor all in the stored form; cut short, it is refused.
     EXPECT_THROW(DecodeIcon(b), EInvalidIcon);
+    EXPECT_THROW(DecodeIconGroup(b), EInvalidIcon);
+    EXPECT_THROW(DecodeStoredImages(Bytes(b.begin(), b.end() - 1)), EInvalidIcon);
 }
 
 // A picture whose colours and mask vary pixel by pixel, including colour under set mask bits.

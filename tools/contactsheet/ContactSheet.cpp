@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     std::vector<zerpo::Picture> icon;
     try {
         for (const char* name : kSprites) sprites.push_back({name, zerpo::DecodeIcon(ReadFile(dir + "/" + name + ".ico"))});
-        icon = zerpo::DecodeIconGroup(ReadFile(dir + "/MainIcon.ico"));
+        icon = zerpo::DecodeStoredImages(ReadFile(dir + "/MainIcon.ico"));
     } catch (const zerpo::Exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

@@ -1,7 +1,9 @@
 // Converts rendered pictures (RGBA PNG) into the stored icon form: the mask comes from alpha,
-// one image per input, written in the order given. With --png, stores one rendered picture as the
-// smallest RGBA PNG it can write instead, pixels unchanged (the 2x and 3x pictures).
-// Usage: zerpo-iconpack OUTPUT.ico INPUT.png[=WxH] [INPUT.png[=WxH] ...]
+// one image per input, written in the order given. An input marked ",alpha" becomes a 32-bit image
+// that keeps its alpha, one marked ",png" a PNG image (the application icon's large views). With
+// --png, stores one rendered picture as the smallest RGBA PNG it can write instead, pixels
+// unchanged (the 2x and 3x pictures).
+// Usage: zerpo-iconpack OUTPUT.ico INPUT.png[=WxH[,alpha|,png]] [INPUT.png[=WxH[,alpha|,png]] ...]
 //        zerpo-iconpack --png OUTPUT.png INPUT.png[=WxH]
 #include <png.h>
 #include <zlib.h>
@@ -105,14 +107,23 @@ std::vector<std::uint8_t> EncodePng(const Rgba& in, int filters, int strategy) {
     return out;
 }
 
-// Splits INPUT.png=WxH; the size is 0 x 0 when not given.
-bool ParseInput(std::string& path, int& wantW, int& wantH) {
+// How an image is kept in the icon file.
+enum class IconForm { Stored, Alpha, Png };
+
+// Splits INPUT.png=WxH[,alpha|,png]; the size is 0 x 0 when not given.
+bool ParseInput(std::string& path, int& wantW, int& wantH, IconForm* form = nullptr) {
     wantW = wantH = 0;
+    if (form != nullptr) *form = IconForm::Stored;
     if (const auto eq = path.rfind('='); eq != std::string::npos) {
-        if (std::sscanf(path.c_str() + eq + 1, "%dx%d", &wantW, &wantH) != 2) {
-            std::cerr << path << ": expected =WIDTHxHEIGHT\n";
+        char rest[8] = "";
+        const int n = std::sscanf(path.c_str() + eq + 1, "%dx%d%7s", &wantW, &wantH, rest);
+        const std::string kind = n == 3 ? rest : "";
+        if (n < 2 || (!kind.empty() && (form == nullptr || (kind != ",alpha" && kind != ",png")))) {
+            std::cerr << path << ": expected =WIDTHxHEIGHT" << (form != nullptr ? "[,alpha|,png]" : "") << "\n";
             return false;
         }
+        if (form != nullptr && kind == ",alpha") *form = IconForm::Alpha;
+        if (form != nullptr && kind == ",png") *form = IconForm::Png;
         path.resize(eq);
     }
     return true;
@@ -128,8 +139,19 @@ bool ReadSized(const std::string& path, int wantW, int wantH, Rgba& rgba) {
     return true;
 }
 
-// Tries every row filter, alone and adaptively, with both zlib strategies, and writes the smallest
-// file. The pixels are checked to come back unchanged through the program's own decoder.
+// Every row filter, alone and adaptively, with both zlib strategies: the smallest file.
+std::vector<std::uint8_t> SmallestPng(const Rgba& rgba) {
+    std::vector<std::uint8_t> best;
+    for (int filters : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH, PNG_ALL_FILTERS})
+        for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
+            std::vector<std::uint8_t> bytes = EncodePng(rgba, filters, strategy);
+            if (!bytes.empty() && (best.empty() || bytes.size() < best.size())) best = std::move(bytes);
+        }
+    return best;
+}
+
+// Writes the smallest PNG file. The pixels are checked to come back unchanged through the
+// program's own decoder.
 int StorePng(const std::string& output, std::string input) {
     int wantW = 0, wantH = 0;
     if (!ParseInput(input, wantW, wantH)) return 2;
@@ -147,12 +169,7 @@ int StorePng(const std::string& output, std::string input) {
         std::cerr << input << ": " << e.what() << "\n";
         return 1;
     }
-    std::vector<std::uint8_t> best;
-    for (int filters : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH, PNG_ALL_FILTERS})
-        for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
-            std::vector<std::uint8_t> bytes = EncodePng(rgba, filters, strategy);
-            if (!bytes.empty() && (best.empty() || bytes.size() < best.size())) best = std::move(bytes);
-        }
+    const std::vector<std::uint8_t> best = SmallestPng(rgba);
     try {
         const zerpo::RgbaImage back = zerpo::DecodePng(best);
         if (back.width != rgba.width || back.height != rgba.height || back.pixels != rgba.pixels) {
@@ -175,31 +192,135 @@ int StorePng(const std::string& output, std::string input) {
     return 0;
 }
 
+// One image of an icon file: the size and bit count its directory entry gives, and its bytes.
+struct IconImage {
+    int width = 0, height = 0, bitCount = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFFu);
+    Put16(out, v >> 16);
+}
+
+// A 32-bit image: colour and straight alpha, bottom row first, then the 1-bit mask set where the
+// picture is wholly transparent, which systems that draw icons by their mask still read.
+std::vector<std::uint8_t> AlphaImage(const Rgba& in) {
+    const int w = in.width, h = in.height;
+    std::vector<std::uint8_t> out;
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(w));
+    Put32(out, static_cast<std::uint32_t>(2 * h));
+    Put16(out, 1);
+    Put16(out, 32);
+    for (int i = 0; i < 6; ++i) Put32(out, 0);
+    const auto width = static_cast<std::size_t>(w);
+    auto at = [&](int x, int y) {
+        return &in.pixels[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
+    };
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = at(x, y);
+            out.insert(out.end(), {p[2], p[1], p[0], p[3]});
+        }
+    const std::size_t stride = zerpo::IconMaskStride(w);
+    for (int y = h - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(stride, 0xFF);
+        for (int x = 0; x < w; ++x)
+            if (at(x, y)[3] != 0)
+                row[static_cast<std::size_t>(x / 8)] &= static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// The icon file: the directory, then the images in the order given.
+std::vector<std::uint8_t> IconFile(const std::vector<IconImage>& images) {
+    std::vector<std::uint8_t> out;
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(images.size()));
+    std::size_t offset = 6 + 16 * images.size();
+    for (const IconImage& image : images) {
+        // 256 is written as 0.
+        out.push_back(static_cast<std::uint8_t>(image.width & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(image.height & 0xFF));
+        out.push_back(0);
+        out.push_back(0);
+        Put16(out, 1);
+        Put16(out, static_cast<std::uint32_t>(image.bitCount));
+        Put32(out, static_cast<std::uint32_t>(image.bytes.size()));
+        Put32(out, static_cast<std::uint32_t>(offset));
+        offset += image.bytes.size();
+    }
+    for (const IconImage& image : images) out.insert(out.end(), image.bytes.begin(), image.bytes.end());
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--png") return StorePng(argv[2], argv[3]);
     if (argc < 3) {
-        std::cerr << "usage: zerpo-iconpack OUTPUT.ico INPUT.png[=WxH] [INPUT.png[=WxH] ...]\n"
+        std::cerr << "usage: zerpo-iconpack OUTPUT.ico INPUT.png[=WxH[,alpha|,png]] [INPUT.png[=WxH[,alpha|,png]] ...]\n"
                      "       zerpo-iconpack --png OUTPUT.png INPUT.png[=WxH]\n";
         return 2;
     }
-    std::vector<zerpo::Picture> pictures;
+    std::vector<IconImage> images;
+    std::size_t stored = 0;
+    std::vector<Rgba> pngs;  // the pictures of the PNG images, to check them against
     for (int i = 2; i < argc; ++i) {
         std::string path = argv[i];
         int wantW = 0, wantH = 0;
-        if (!ParseInput(path, wantW, wantH)) return 2;
+        IconForm form = IconForm::Stored;
+        if (!ParseInput(path, wantW, wantH, &form)) return 2;
         Rgba rgba;
         if (!ReadSized(path, wantW, wantH, rgba)) return 1;
-        pictures.push_back(zerpo::PictureFromRgba(rgba));
-        const int cleaned = zerpo::CleanMaskEdges(pictures.back(), rgba);
+        const int maxSide = form == IconForm::Png ? 256 : 255;
+        if (rgba.width > maxSide || rgba.height > maxSide) {
+            std::cerr << path << ": an icon image is at most " << maxSide << " pixels on a side\n";
+            return 1;
+        }
+        if (form == IconForm::Alpha) {
+            images.push_back({rgba.width, rgba.height, 32, AlphaImage(rgba)});
+            std::cout << path << ": 32-bit, " << images.back().bytes.size() << " bytes\n";
+            continue;
+        }
+        if (form == IconForm::Png) {
+            images.push_back({rgba.width, rgba.height, 32, SmallestPng(rgba)});
+            pngs.push_back(rgba);
+            std::cout << path << ": PNG, " << images.back().bytes.size() << " bytes\n";
+            continue;
+        }
+        zerpo::Picture picture = zerpo::PictureFromRgba(rgba);
+        const int cleaned = zerpo::CleanMaskEdges(picture, rgba);
         std::cout << path << ": " << cleaned << " edge pixels cleaned\n";
-        Report(path, pictures.back());
+        Report(path, picture);
+        try {
+            // The image's bytes as a file of its own holds them, after its 6 + 16 bytes of directory.
+            const std::vector<std::uint8_t> one = zerpo::EncodeIcon({picture});
+            images.push_back(
+                {picture.width, picture.height, 24, std::vector<std::uint8_t>(one.begin() + 22, one.end())});
+        } catch (const zerpo::Exception& e) {
+            std::cerr << path << ": " << e.what() << "\n";
+            return 1;
+        }
+        ++stored;
     }
     try {
-        const std::vector<std::uint8_t> bytes = zerpo::EncodeIcon(pictures);
+        const std::vector<std::uint8_t> bytes = IconFile(images);
         // Read back what we wrote so that a file the program would refuse never reaches assets/.
-        zerpo::DecodeIconGroup(bytes);
+        if (zerpo::DecodeStoredImages(bytes).size() != stored) throw zerpo::EInvalidIcon("stored images lost");
+        std::size_t next = 0;
+        for (const IconImage& image : images) {
+            if (image.bitCount != 32 || image.bytes.size() < 8 || image.bytes[1] != 'P') continue;
+            if (zerpo::DecodePng(image.bytes).pixels != pngs.at(next++).pixels)
+                throw zerpo::EInvalidIcon("a PNG image does not read back the same");
+        }
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) {

@@ -16,7 +16,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"TForm1";
 // The form's index-th timer is the window's message timer index + 1.
 constexpr UINT_PTR TimerId(std::size_t index) { return index + 1; }
-constexpr UINT kPaneWatchMs = 250;
+// Often enough that the scene keeps up with a pane the host resizes.
+constexpr UINT kPaneWatchMs = 100;
 // Sent to a child (the preview) when its pane's scale changed; newer than the SDK headers we target.
 constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
@@ -73,6 +74,10 @@ void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
     if (!child_) SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (child_) {
         pane_ = parent;
+        // The entry places the scene by the pane's outer size; the watch follows later changes.
+        RECT client{};
+        GetClientRect(pane_, &client);
+        paneSize_ = SIZE{client.right, client.bottom};
         paneWatch_ = SetTimer(nullptr, 0, kPaneWatchMs, &SceneWindow::WatchPane);
         if (paneWatch_ != 0) PaneWatches()[paneWatch_] = this;
     }
@@ -247,7 +252,10 @@ ZERPO_CALLBACK void CALLBACK SceneWindow::WatchPane(HWND, UINT, UINT_PTR id, DWO
     const auto it = PaneWatches().find(id);
     if (it == PaneWatches().end()) return;
     SceneWindow& self = *it->second;
-    if (IsWindow(self.pane_)) return;
+    if (IsWindow(self.pane_)) {
+        self.FollowPane();
+        return;
+    }
     // The pane is gone and no destroy message came: the run ends as when the host destroys it.
     self.StopWatchingPane();
     self.KillTimers();
@@ -255,6 +263,15 @@ ZERPO_CALLBACK void CALLBACK SceneWindow::WatchPane(HWND, UINT, UINT_PTR id, DWO
         self.quitPosted_ = true;
         PostQuitMessage(0);
     }
+}
+
+void SceneWindow::FollowPane() {
+    RECT client{};
+    if (hwnd_ == nullptr || !GetClientRect(pane_, &client)) return;
+    if (client.right == paneSize_.cx && client.bottom == paneSize_.cy) return;
+    paneSize_ = SIZE{client.right, client.bottom};
+    // The window's new size reaches the scene as WM_SIZE, as a show's does on a monitor change.
+    SetWindowPos(hwnd_, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SceneWindow::StopWatchingPane() {

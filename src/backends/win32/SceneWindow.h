@@ -48,6 +48,9 @@ private:
     // outright takes the pane away without a destroy message reaching us, and under Wine our window
     // in it too, whose own timers then stop.
     static void CALLBACK WatchPane(HWND, UINT, UINT_PTR id, DWORD);
+    // No message tells a child of another process that its parent changed size: the watch looks at
+    // the pane's client size, and when it changed, the scene takes the new one.
+    void FollowPane();
     void StopWatchingPane();
     // The form's timers as message timers: started, restarted or stopped as their settings changed.
     void SyncTimers();
@@ -65,6 +68,7 @@ private:
     bool child_ = false;
     HWND pane_ = nullptr;     // the host's preview pane
     UINT_PTR paneWatch_ = 0;  // the thread timer that watches it
+    SIZE paneSize_{};         // its client size when last looked at
     bool destroying_ = false;
     bool quitPosted_ = false;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MessageBoxes.h"
+#include "SystemError.h"
 #include "forms/Clock.h"
 #include "forms/CommandLine.h"
 
@@ -58,6 +59,11 @@ bool Win32Platform::GetWindowRect(std::int32_t handle, TRect& rect) {
     if (!::GetWindowRect(HandleFromInt32(handle), &r)) return false;
     rect = TRect{r.left, r.top, r.right, r.bottom};
     return true;
+}
+
+// What creating a child of a handle that names no window reports.
+EOSError Win32Platform::NoSuchWindowError() {
+    return EOSError(OsErrorText(ERROR_INVALID_WINDOW_HANDLE, SystemErrorText(ERROR_INVALID_WINDOW_HANDLE)));
 }
 
 UtcTimeOfDay Win32Platform::UtcNow() { return SystemUtcNow(); }

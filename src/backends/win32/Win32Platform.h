@@ -2,9 +2,9 @@
 // boxes, the settings dialog, the scene window and the message loop.
 //
 // Supports: every mode of the entry (show, preview in the host's pane, settings, the password
-// message); the form's timers as the window's message timers; the scale of the scene window's
-// monitor, followed when it changes; covers over the other monitors; the uncaught-error box with
-// the code's address.
+// message); a preview that follows its pane's size; the form's timers as the window's message
+// timers; the scale of the scene window's monitor, followed when it changes; covers over the other
+// monitors; the uncaught-error box with the code's address.
 // Leaves out: setting a password (the message says so), stored settings, drawing the scene
 // anywhere but its own window.
 #pragma once
@@ -34,6 +34,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void RunSettingsDialog(TForm2& dialog) override;
     bool GetWindowRect(std::int32_t handle, TRect& rect) override;
+    EOSError NoSuchWindowError() override;
     UtcTimeOfDay UtcNow() override;
 
     void CreateSceneWindow(TForm1& scene, std::int32_t previewParent) override;

@@ -1,7 +1,7 @@
-# Errors before the loop: a preview handle that is no number, or that names no window, shows the
-# "アプリケーション エラー" box with the error's class, the module and the message; closing it
-# ends the program with status 1. The box is the only window, and it fits on the screen: a long
-# argument is quoted by its start.
+# Errors before the loop: a preview handle that is no number, or that names no window (0 in any
+# spelling among them), shows the "アプリケーション エラー" box with the error's class, the module
+# and the message; closing it ends the program with status 1. The box is the only window, and it
+# fits on the screen: a long argument is quoted by its start. A show starts right after.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -12,6 +12,7 @@ prefix() { printf '%sがモジュール zerpo の 00000000 で発生しました
 # arguments | the box's text (line breaks as \n); a full stop is added after a message whose
 # last character sorts after it
 long=$(printf '9%.0s' $(seq 5000))
+no_window="$(prefix EOSError)\\nシステム エラー。 コード: 3。\\nBadWindow (invalid Window parameter)"
 cases=(
     "/p abc|$(prefix EConvertError)\\n'abc' は整数ではありません."
     "/p 12x|$(prefix EConvertError)\\n'12x' は整数ではありません."
@@ -19,8 +20,10 @@ cases=(
     "/p:1234|$(prefix EConvertError)\\n'' は整数ではありません."
     "/p 99999999999|$(prefix EConvertError)\\n'99999999999' は整数ではありません."
     "/p $long|$(prefix EConvertError)\\n'${long:0:32}…' は整数ではありません."
-    "/p \$1FFFFFF0|$(prefix EOSError)\\nシステム エラー。 コード: 3。\\nBadWindow (invalid Window parameter)"
+    "/p \$1FFFFFF0|$no_window"
 )
+for zero in 0 0x0 '$0' 00 -0; do cases+=("/p $zero|$no_window"); done
+cases+=("/l 0|$no_window")
 first=1
 for case in "${cases[@]}"; do
     args=${case%%|*}
@@ -43,3 +46,9 @@ for case in "${cases[@]}"; do
     ok "${args:0:40}: the error box (${w}x${h}), then status 1"
 done
 echo "the box: $file"
+
+start_zerpo /s
+wait_window
+xdotool key a
+expect_exit 0
+ok "a show starts after the boxes and ends on a key"

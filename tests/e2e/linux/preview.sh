@@ -1,7 +1,6 @@
 # Preview mode: the scene sits in the host's pane (a window made by the test) at its top-left
 # corner with its size, lets input through to the host and ignores it, and ends with status 0
-# when the host destroys the pane or is killed. /p 0 makes no pane and is not ended by input
-# either.
+# when the host destroys the pane or is killed. (/p 0 names no window: see errors.sh.)
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -66,18 +65,3 @@ poll 10 pane_has_scene || fail "no scene window in the third host's pane"
 kill -KILL "$HOST_PID"
 expect_exit 0
 ok "ends with status 0 when the host is killed"
-
-# /p 0: no pane; window 0 cannot be read, so the scene is empty and shows nothing.
-no_visible_window() { [[ -z $(visible_windows) ]]; }
-start_zerpo /p 0
-# It opens full screen, as the show does, before it takes the empty rectangle.
-poll 10 no_visible_window || fail "/p 0 shows a window"
-pointer 300 300
-pointer 320 330
-xdotool key a
-settle
-expect_running "input ended /p 0"
-no_visible_window || fail "/p 0 shows a window after input"
-kill -TERM "$ZERPO_PID"
-expect_exit 0
-ok "/p 0 runs without a pane, ignores input, ends with status 0 on SIGTERM"

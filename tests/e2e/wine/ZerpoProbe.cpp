@@ -4,13 +4,21 @@
 //   ZerpoProbe window CLASS            print the top-level window of CLASS: rect, styles, owner, text
 //   ZerpoProbe windows CLASS           the same for every top-level window of CLASS, one a line
 //   ZerpoProbe monitors                print the monitors as the system lists them: rect, primary
-//   ZerpoProbe preview SAVER HOLD_MS   make a window with a pane, start SAVER /p <pane>, wait for
-//                                      the saver's child in the pane, keep it HOLD_MS, destroy the
+//   ZerpoProbe message                 print the text of the top-level message box
+//   ZerpoProbe icons FILE [HOLD_MS]    print the images of FILE's icon MAINICON as the system loads
+//                                      them, and which it picks for each view; with HOLD_MS, show
+//                                      them all that long
+//   ZerpoProbe preview SAVER HOLD_MS [WxH ...]
+//                                      make a window with a pane, start SAVER /p <pane>, wait for
+//                                      the saver's child in the pane, give the pane each size in
+//                                      turn until the child has it too, keep it HOLD_MS, destroy the
 //                                      pane and check that the saver's process ends with status 0
 //   ZerpoProbe clock                   print the UTC wall clock twice, a second apart
 //   ZerpoProbe dash TOP TIMEOUT_MS     follow the dash fish across the screen from rows TOP on and
 //                                      print a point to click it where no cloud covers it
 #include <windows.h>
+
+#include "ProbeIcons.h"
 
 #include <algorithm>
 #include <climits>
@@ -71,6 +79,33 @@ int Windows(const wchar_t* className) {
     return count > 0 ? 0 : 1;
 }
 
+BOOL CALLBACK AppendStaticText(HWND child, LPARAM lParam) {
+    wchar_t className[32] = L"";
+    GetClassNameW(child, className, 32);
+    wchar_t text[1024] = L"";
+    if (lstrcmpiW(className, L"Static") == 0 && GetWindowTextW(child, text, 1024) > 0) {
+        auto& out = *reinterpret_cast<std::string*>(lParam);
+        for (const char c : Utf8(text)) {
+            if (c == '\r') continue;
+            out += c == '\n' ? std::string("\\n") : std::string(1, c);
+        }
+    }
+    return TRUE;
+}
+
+// The message of the box: its text control's words, line breaks written as \n.
+int Message() {
+    const HWND box = FindWindowW(L"#32770", nullptr);
+    if (box == nullptr) {
+        std::printf("no message box\n");
+        return 1;
+    }
+    std::string text;
+    EnumChildWindows(box, AppendStaticText, reinterpret_cast<LPARAM>(&text));
+    std::printf("message %s\n", text.c_str());
+    return 0;
+}
+
 BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
@@ -116,7 +151,7 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-int Preview(const wchar_t* saver, DWORD holdMs) {
+int Preview(const wchar_t* saver, DWORD holdMs, const std::vector<SIZE>& sizes) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
     wc.lpfnWndProc = HostProc;
@@ -165,6 +200,20 @@ int Preview(const wchar_t* saver, DWORD holdMs) {
     PrintWindow("scene", scene);
     std::printf("READY\n");
     std::fflush(stdout);
+    // As a host that lets the user resize its pane: the host grows with it.
+    for (const SIZE& size : sizes) {
+        SetWindowPos(host, nullptr, 0, 0, size.cx + 80, size.cy + 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(pane, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        for (int i = 0; i < 100 && IsWindow(scene); ++i) {
+            GetClientRect(scene, &client);
+            if (client.right == size.cx && client.bottom == size.cy) break;
+            Pump(100, pi.hProcess);
+        }
+        const std::string label = std::to_string(size.cx) + "x" + std::to_string(size.cy);
+        PrintWindow(("pane-" + label).c_str(), pane);
+        PrintWindow(("scene-" + label).c_str(), scene);
+    }
     Pump(holdMs, pi.hProcess);
 
     DWORD code = 0;
@@ -385,13 +434,23 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"window") return Window(argv[2]);
     if (argc == 3 && std::wstring(argv[1]) == L"windows") return Windows(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"monitors") return Monitors();
-    if (argc == 4 && std::wstring(argv[1]) == L"preview")
-        return Preview(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
+    if (argc >= 4 && std::wstring(argv[1]) == L"preview") {
+        std::vector<SIZE> sizes;
+        for (int i = 4; i < argc; ++i) {
+            wchar_t* end = nullptr;
+            const long w = std::wcstol(argv[i], &end, 10);
+            sizes.push_back(SIZE{w, *end == L'x' ? std::wcstol(end + 1, nullptr, 10) : w});
+        }
+        return Preview(argv[2], static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)), sizes);
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"message") return Message();
+    if ((argc == 3 || argc == 4) && std::wstring(argv[1]) == L"icons")
+        return Icons(argv[2], argc == 4 ? static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)) : 0);
     if (argc == 2 && std::wstring(argv[1]) == L"clock") return Clock();
     if (argc == 4 && std::wstring(argv[1]) == L"dash")
         return Dash(static_cast<int>(std::wcstol(argv[2], nullptr, 10)),
                     static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
-    std::printf("usage: ZerpoProbe window CLASS | windows CLASS | monitors | preview SAVER HOLD_MS | clock | "
-                "dash TOP TIMEOUT_MS\n");
+    std::printf("usage: ZerpoProbe window CLASS | windows CLASS | message | monitors | icons FILE [HOLD_MS] | "
+                "preview SAVER HOLD_MS [WxH ...] | clock | dash TOP TIMEOUT_MS\n");
     return 2;
 }

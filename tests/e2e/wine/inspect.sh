@@ -1,6 +1,6 @@
 #!/bin/bash
 # Inspects a built Zerpo.scr without running it: a GUI image of the expected kind, the icon group
-# MAINICON with its two images, the version resource 2.0.1.0 with its Japanese description, the
+# MAINICON with its four images (the 256 px one a PNG), the version resource 2.0.1.0 with its Japanese description, the
 # manifest, imports from system DLLs only, and (32-bit) a file under 2 MiB.
 # Usage: inspect.sh FILE pe32|pe32+
 set -u
@@ -40,7 +40,7 @@ for dll in $imports; do
     esac
 done
 
-# Resources: two icon images, the icon group MAINICON, the version and the manifest.
+# Resources: four icon images, the icon group MAINICON, the version and the manifest.
 resources=$(sed -n '/The .rsrc Resource Directory section/,$p' <<<"$headers")
 [ -n "$resources" ] || fail "no resource section"
 top_types=$(grep -E '^0[0-9a-f]{2}   Entry: ID:' <<<"$resources" | awk '{print $4}' | tr -d ,)
@@ -49,10 +49,12 @@ for type in 0x000003 0x00000e 0x000010 0x000018; do
 done
 grep -q "name: .*MAINICON" <<<"$resources" || fail "the icon group is not named MAINICON"
 icons=$(awk '/^[0-9a-f][0-9a-f][0-9a-f]   Entry: ID: 0x000003/ {on = 1; next} /^[0-9a-f][0-9a-f][0-9a-f]   Entry/ {on = 0} on && /^[0-9a-f][0-9a-f][0-9a-f]     Entry/ {n++} END {print n + 0}' <<<"$resources")
-[ "$icons" = 2 ] || fail "$icons icon images, expected 2 (32 x 32 and 16 x 16)"
+[ "$icons" = 4 ] || fail "$icons icon images, expected 4 (32, 16, 48 and 256 px)"
 
 hexdump() { od -An -v -tx1 | tr -d ' \n'; }
 hex=$(hexdump <"$scr")
+# The 256 px image: a PNG whose header says 256 x 256.
+grep -q "89504e470d0a1a0a0000000d494844520000010000000100" <<<"$hex" || fail "no 256 x 256 PNG icon image"
 # VS_FIXEDFILEINFO: signature, structure version, then file version 2.0 / 1.0.
 grep -q "bd04effe0000010000000200000001000000020000000100" <<<"$hex" || fail "file version is not 2.0.1.0"
 text=$(printf 'Zerpo（ゼルポー）のスクリーンセーバー' | iconv -f UTF-8 -t UTF-16LE | hexdump)

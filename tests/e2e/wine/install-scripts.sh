@@ -239,6 +239,24 @@ run "$stage" uninstall.cmd
 [ "$STATUS" = 0 ] && [ ! -e "$folder" ] && [ "$(state)" = "$before" ] || zw_fail "uninstall.cmd after the show: status $STATUS: $OUT"
 pass "after the show uninstall.cmd removes Zerpo and gives back the choice"
 
+# With no screen saver chosen before, none after, and ScreenSaveActive as it was: a value that was
+# not there is not there after, an empty one stays empty.
+# name|ScreenSaveActive before ("-": not there)
+cases=("absent|-" "empty|" "0|0" "1|1")
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name active <<<"$entry"
+    clear_value SCRNSAVE.EXE
+    if [ "$active" = - ]; then clear_value ScreenSaveActive; else set_value ScreenSaveActive "$active"; fi
+    before=$(values)
+    run "$stage" install.cmd
+    [ "$STATUS" = 0 ] && selects_installed || zw_fail "ScreenSaveActive $name: install.cmd status $STATUS: $OUT"
+    run "$stage" uninstall.cmd
+    [ "$STATUS" = 0 ] && [ ! -e "$folder" ] || zw_fail "ScreenSaveActive $name: uninstall.cmd status $STATUS: $OUT"
+    [ "$(values)" = "$before" ] || zw_fail "ScreenSaveActive $name: after uninstall.cmd '$(values)', before '$before'"
+    grep -qx 'No screen saver is selected now.' <<<"$OUT" || zw_fail "ScreenSaveActive $name: uninstall.cmd says: $OUT"
+    pass "no screen saver before, ScreenSaveActive $name: the same after uninstall.cmd"
+done
+
 # The build for each kind of Windows prompt; with no screen saver before, none after.
 clear_value SCRNSAVE.EXE
 clear_value ScreenSaveActive
@@ -256,8 +274,7 @@ for entry in "${cases[@]}"; do
     cmp -s "$folder/Zerpo.scr" "$stage/$build/Zerpo.scr" || zw_fail "$sets: not the $build build"
     # shellcheck disable=SC2086
     run "$stage" uninstall.cmd $sets
-    [ "$STATUS" = 0 ] && [ -z "$(value SCRNSAVE.EXE)" ] && [ "$(value ScreenSaveActive)" = 0 ] ||
-        zw_fail "$sets: after uninstall.cmd SCRNSAVE.EXE='$(value SCRNSAVE.EXE)' ScreenSaveActive='$(value ScreenSaveActive)'"
-    pass "$sets: the $build build; uninstalled, no screen saver selected"
+    [ "$STATUS" = 0 ] && [ -z "$(values)" ] || zw_fail "$sets: after uninstall.cmd $(values)"
+    pass "$sets: the $build build; uninstalled, neither value there"
 done
 echo "PASS"

@@ -68,8 +68,10 @@ expect_exit 0
 ok "--root draws on the root below other windows (see $SHOTS/$TEST_NAME-root.png)"
 kill "$PROBE_PID"
 
-# A Windows-style instance holds the lock (/p 0 shows nothing); two hacks start beside it.
-start_zerpo /p 0
+# A Windows-style instance holds the lock (a preview in a window off the screen shows nothing); two
+# hacks start beside it.
+start_probe_window 2000 2000 40 30 000000
+start_zerpo /p "$PROBE_WIN"
 holder=$ZERPO_PID
 start_probe_window 50 50 300 200 ff00ff
 first_win=$PROBE_WIN

@@ -31,6 +31,8 @@ void WaylandPlatform::RunSettingsDialog(TForm2&) { throw EOSError("the settings 
 // The show has no preview pane whose place it would read.
 bool WaylandPlatform::GetWindowRect(std::int32_t, TRect&) { return false; }
 
+EOSError WaylandPlatform::NoSuchWindowError() { return EOSError("the Wayland show has no preview pane"); }
+
 UtcTimeOfDay WaylandPlatform::UtcNow() { return SystemUtcNow(); }
 
 void WaylandPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {

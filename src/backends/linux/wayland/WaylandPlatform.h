@@ -30,6 +30,7 @@ public:
     void ShowMessage(const std::string& text) override;
     void RunSettingsDialog(TForm2& dialog) override;
     bool GetWindowRect(std::int32_t handle, TRect& rect) override;
+    EOSError NoSuchWindowError() override;
     UtcTimeOfDay UtcNow() override;
 
     void CreateSceneWindow(TForm1& scene, std::int32_t previewParent) override;

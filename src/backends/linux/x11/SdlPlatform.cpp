@@ -86,6 +86,13 @@ bool SdlPlatform::GetWindowRect(std::int32_t handle, TRect& rect) {
     return x11::OuterRect(x11::Connection(), static_cast<Window>(static_cast<std::uint32_t>(handle)), rect);
 }
 
+// What the scene window reports for a pane that names no window: the server's BadWindow.
+EOSError SdlPlatform::NoSuchWindowError() {
+    Display* display = x11::Connection();
+    if (display == nullptr) return EOSError(OsErrorText(0, "X ディスプレイに接続できません"));
+    return EOSError(OsErrorText(BadWindow, x11::ErrorText(display, BadWindow)));
+}
+
 UtcTimeOfDay SdlPlatform::UtcNow() { return SystemUtcNow(); }
 
 void SdlPlatform::StartVideo() {

@@ -61,14 +61,10 @@ void AppWindow::Hide() {
 }
 
 LRESULT AppWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; AnswerSessionEnd(msg, wParam, result)) return result;
     switch (msg) {
     case WM_CLOSE:  // a close request to the application ends the loop
         PostQuitMessage(0);
-        return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam != 0) PostQuitMessage(0);
         return 0;
     case WM_ACTIVATE:
         // The window is 0 x 0: whatever activates it (its taskbar button) means the main form.

@@ -133,6 +133,7 @@ TMouseButton ButtonOf(UINT msg) {
 
 LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
+    if (LRESULT result = 0; AnswerSessionEnd(msg, wParam, result)) return result;
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;  // every pixel comes from the back buffer
@@ -227,11 +228,6 @@ LRESULT SceneWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // any close request to the scene closes it as its own rules do
         GuardedCall(onError_, [&] { form_.Close(); });
         AfterFormCall();
-        return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam != 0) PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
         StopWatchingPane();

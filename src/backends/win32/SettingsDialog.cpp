@@ -101,6 +101,7 @@ bool SettingsDialog::PreTranslate(MSG& msg) {
 
 LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
+    if (LRESULT result = 0; AnswerSessionEnd(msg, wParam, result)) return result;
     switch (msg) {
     case WM_COMMAND:
         // Only the button's own click (or Enter on it) counts; IDCANCEL from Escape is ignored.
@@ -126,11 +127,6 @@ LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (wParam != 0) PostQuitMessage(0);
-        return 0;
     case WM_NCDESTROY:
         label_ = button_ = nullptr;  // gone with the dialog
         break;

@@ -21,6 +21,22 @@
 
 namespace zerpo::win32 {
 
+// The session's end, heard by whichever of our windows: agree to it, and once it is certain, end
+// the message loop (the run then ends as when closed). True when `msg` was such a message, with
+// the answer in `result`.
+inline bool AnswerSessionEnd(UINT msg, WPARAM wParam, LRESULT& result) {
+    if (msg == WM_QUERYENDSESSION) {
+        result = TRUE;
+        return true;
+    }
+    if (msg == WM_ENDSESSION) {
+        if (wParam != 0) PostQuitMessage(0);
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
 // A window handle is significant in its low 32 bits; 64-bit Windows sign-extends it.
 inline HWND HandleFromInt32(std::int32_t value) {
     return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));

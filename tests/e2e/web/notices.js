@@ -56,7 +56,7 @@ runCases({
   },
 
   async 'a browser without WebAssembly says so, and loads nothing more'({ url, requests }) {
-    const browser = await launch(['--js-flags=--jitless']);
+    const browser = await launch({ noWasm: true });
     try {
       const page = await newPage(browser);
       await page.setViewport({ width: 800, height: 500 });

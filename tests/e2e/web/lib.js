@@ -39,10 +39,10 @@ async function serve(siteDir) {
 const browserName = process.env.ZERPO_BROWSER || 'chromium';
 if (!['chromium', 'firefox'].includes(browserName)) throw new Error(`ZERPO_BROWSER=${browserName}: chromium or firefox`);
 
-// The browser under test. `noWasm` turns WebAssembly off; `reducedMotion` makes the system ask for
-// less motion. Firefox keeps file:// pages to their own file, as it does for its users (puppeteer's
+// The browser under test. `noWasm` turns WebAssembly off, `noJavaScript` all scripts;
+// `reducedMotion` makes the system ask for less motion. Firefox keeps file:// pages to their own file, as it does for its users (puppeteer's
 // own profile lets them read their folder).
-async function launch({ noWasm = false, reducedMotion = false } = {}) {
+async function launch({ noWasm = false, noJavaScript = false, reducedMotion = false } = {}) {
   if (browserName === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
@@ -51,6 +51,7 @@ async function launch({ noWasm = false, reducedMotion = false } = {}) {
       extraPrefsFirefox: {
         'security.fileuri.strict_origin_policy': true,
         ...(noWasm ? { 'javascript.options.wasm': false } : {}),
+        ...(noJavaScript ? { 'javascript.enabled': false } : {}),
         ...(reducedMotion ? { 'ui.prefersReducedMotion': 1 } : {}),
       },
     });
@@ -63,6 +64,7 @@ async function launch({ noWasm = false, reducedMotion = false } = {}) {
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
            '--no-first-run', '--disable-sync',
            ...(noWasm ? ['--js-flags=--jitless'] : []),
+           ...(noJavaScript ? ['--blink-settings=scriptEnabled=false'] : []),
            ...(reducedMotion ? ['--force-prefers-reduced-motion'] : [])],
   });
   const close = browser.close.bind(browser);
@@ -156,12 +158,15 @@ function sprite(dump, name) {
 }
 
 // Runs the named cases one after another, each in a fresh browser context of one browser (its own
-// pages, storage and requests); reports each and sets the exit status.
+// pages, storage and requests); reports each and sets the exit status. Words given on the command
+// line run only the cases whose names hold them.
 async function runCases(cases) {
+  const only = process.argv.slice(2).join(' ');
   const server = await serve(process.env.ZERPO_WEB_SITE);
   const browser = await launch();
   let failed = 0;
   for (const [name, body] of Object.entries(cases)) {
+    if (only && !name.includes(only)) continue;
     const context = await browser.createBrowserContext();
     server.requests.length = 0;
     for (const route of Object.keys(server.routes)) delete server.routes[route];

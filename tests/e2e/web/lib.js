@@ -40,8 +40,8 @@ const browserName = process.env.ZERPO_BROWSER || 'chromium';
 if (!['chromium', 'firefox'].includes(browserName)) throw new Error(`ZERPO_BROWSER=${browserName}: chromium or firefox`);
 
 // The browser under test. `noWasm` turns WebAssembly off, `noJavaScript` all scripts;
-// `reducedMotion` makes the system ask for less motion. Firefox keeps file:// pages to their own file, as it does for its users (puppeteer's
-// own profile lets them read their folder).
+// `reducedMotion` makes the system ask for less motion. Firefox keeps file:// pages to their own
+// file, as it does for its users (puppeteer's own profile lets them read their folder).
 async function launch({ noWasm = false, noJavaScript = false, reducedMotion = false } = {}) {
   if (browserName === 'firefox') {
     return puppeteer.launch({

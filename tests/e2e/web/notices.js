@@ -137,6 +137,19 @@ runCases({
     assert.deepEqual(page.errors, []);
   },
 
+  // Streaming compilation refuses a module served as anything else; the page compiles it whole then.
+  async 'zerpo.wasm served without its media type still runs'({ browser, url, routes }) {
+    routes['/zerpo.wasm'] = (res, file) => {
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream' }).end(fs.readFileSync(file));
+    };
+    const page = await newPage(browser);
+    await page.setViewport({ width: 800, height: 500 });
+    await page.goto(`${url}?test-clock=3600000`);
+    await page.waitForFunction(() => window.zerpoTest && zerpoTest.running(), { timeout: 10000 })
+      .catch(async () => assert.fail(`the show did not start; on view: ${JSON.stringify(await shown(page))}`));
+    assert.deepEqual(page.errors, []);
+  },
+
   // A download that stops, in the body of zerpo.wasm or before zerpo.js's first byte: after ten
   // seconds without progress the page says so; bytes that come after all start the show.
   async 'a download that stops says so, and the show starts if the bytes come again'({ browser, url, routes }) {

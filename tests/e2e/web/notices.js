@@ -1,7 +1,7 @@
 // When the show cannot run, the page says why: files that did not arrive whole, a page opened from
 // the file system, a browser without WebAssembly or its SIMD, JavaScript turned off; a slow load
-// says that it is loading, and a download that stops says so. Screenshots of each notice go to
-// ZERPO_WEB_SHOTS.
+// says that it is loading, and a download that stops says so; zerpo.wasm without its media type
+// still runs. Screenshots of each notice go to ZERPO_WEB_SHOTS.
 const fs = require('node:fs');
 const { assert, browserName, launch, newPage, keepShot, runCases } = require('./lib');
 

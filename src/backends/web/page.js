@@ -98,16 +98,19 @@
     offer(byKey);
   }
 
-  // The offer to start again, worded for the device at hand, with the focus so that Enter or
-  // Space starts the next show without reaching for the pointer first.
-  function offer(byKey) {
+  // The offer to start (again), worded for the device at hand, with the focus so that Enter or
+  // Space starts the next show without reaching for the pointer first. `waiting`: no show ran yet,
+  // as the system asks for reduced motion.
+  function offer(byKey, waiting = false) {
     const touch = pointerType ? pointerType === 'touch' : window.matchMedia('(pointer: coarse)').matches;
+    const again = waiting ? 'to start the show' : 'to start again';
     endedView.querySelector('.start').textContent = touch
-      ? (byKey ? 'Tap, or press Enter or Space, to start again' : 'Tap to start again')
-      : 'Click, or press Enter or Space, to start again';
-    endedView.querySelector('.hint').textContent = touch
-      ? (byKey ? 'A key or a drag ends the show.' : 'A drag ends the show.')
-      : 'A key or a movement of the pointer ends the show.';
+      ? (byKey ? `Tap, or press Enter or Space, ${again}` : `Tap ${again}`)
+      : `Click, or press Enter or Space, ${again}`;
+    const ends = touch ? (byKey ? 'A key or a drag ends' : 'A drag ends') : 'A key or a movement of the pointer ends';
+    endedView.querySelector('.hint').textContent = waiting
+      ? `It waits for you because this device asks for reduced motion. ${ends} it.`
+      : `${ends} the show.`;
     endedView.hidden = false;
     endedView.focus({ preventScroll: true });
   }
@@ -188,6 +191,11 @@
     window.addEventListener('resize', resized);
     watchRatio();
     document.addEventListener('visibilitychange', runTimers);
+    // Leaving full screen by the browser's own means ends the show as a key does: Firefox takes the
+    // Escape that leaves full screen for itself, and the page never hears the key.
+    document.addEventListener('fullscreenchange', () => {
+      if (running && !document.fullscreenElement) end(true);
+    });
 
     // A finger or a pen starts the show when lifted where it went down: the browser's click after
     // a tap does not always come (not after a gesture, nor when the page was slow to answer the touch).
@@ -274,11 +282,21 @@
     };
   }
 
+  // Where the system asks for reduced motion, the page opens on the offer over the show's first
+  // frame, standing still, and the show moves once asked to.
   function boot() {
-    document.getElementById('loading').hidden = true;
+    for (const id of ['loading', 'stalled']) document.getElementById(id).hidden = true;
     if (testClock !== null) openTestHook();
     listen();
-    start();
+    if (!window.matchMedia('(prefers-reduced-motion: reduce)').matches) {
+      start();
+      return;
+    }
+    const size = fitCanvas();
+    _zerpo_start(size.width, size.height, size.ratio);
+    present(true);
+    _zerpo_end();
+    offer(false, true);
   }
 
   Module['onRuntimeInitialized'] = boot;

@@ -1,7 +1,7 @@
 // The page's frames against zerpo-sim's for the same size, scale, clock and tick count: after the
 // ticks the browser's timers ran, and after more that the test drives (swimmers and clouds
 // re-entering); the device pixel ratio is the scale, the canvas has the window's device pixels; the
-// page loads nothing but the site's own three files.
+// page asks for the site's own three files, each once, and nothing else.
 const { assert, openShow, assertFrame, runCases } = require('./lib');
 
 async function framesMatch({ browser, url, requests }, width, height, clock, scale = 1) {
@@ -16,7 +16,7 @@ async function framesMatch({ browser, url, requests }, width, height, clock, sca
   const more = await page.evaluate(() => zerpoTest.tick(700));
   assert.equal(more, ticks + 700);
   await assertFrame(page, [...create, `tick ${more}`], `${what} after ${more} ticks`);
-  assert.deepEqual([...new Set(requests)].sort(), ['/', '/zerpo.js', '/zerpo.wasm']);
+  assert.deepEqual([...requests].sort(), ['/', '/zerpo.js', '/zerpo.wasm'], 'each file asked for once');
   assert.deepEqual(page.errors, []);
 }
 

@@ -1,12 +1,23 @@
 // Input on the page as a screen saver takes it: keys end the show (not Tab or Shift+Tab, which move
 // the focus, nor Enter on the focused full-screen button, nor a held key's repeats), leaving full
-// screen and stopping the timers; a click, a tap, or Enter or Space on the offer that then has the
-// focus starts a new show from a new seed;
+// screen and stopping the timers; so does leaving full screen by Escape or the browser's own means;
+// a click, a tap, or Enter or Space on the offer that then has the focus starts a new show from a
+// new seed; where the system asks for reduced motion the page opens on that offer;
 // the first movement only stores, a second over a cloud does not end the show, one over the sky
 // does; during a dash at midnight a click on the fish turns the sky navy.
-const { assert, openShow, assertFrame, sim, sprite, runCases } = require('./lib');
+const { assert, launch, newPage, openShow, assertFrame, keepShot, sim, sprite, runCases } = require('./lib');
 
 const width = 1024, height = 640;
+
+// The offer's lines as written (the heading's capitals are the style's) and whether it has the focus.
+const offerView = (page) => page.evaluate(() => {
+  const view = document.getElementById('ended');
+  return {
+    text: [...view.children].map((e) => e.textContent).join(' | '),
+    heading: getComputedStyle(view.querySelector('h1')).textTransform,
+    focused: document.activeElement === view,
+  };
+});
 
 const state = (page) => page.evaluate(() => ({
   running: zerpoTest.running(),
@@ -104,17 +115,15 @@ runCases({
 
   async 'after a key ends the show, Enter or Space on the focused offer starts it; held keys count once'({ browser, url }) {
     const page = await openShow(browser, url, { width, height, clock: 3600000 });
-    const offer = () => page.evaluate(() => ({
-      focused: document.activeElement === document.getElementById('ended'),
-      text: document.getElementById('ended').innerText.replace(/\s+/g, ' ').trim(),
-    }));
+    const offer = () => offerView(page);
     await page.keyboard.press('KeyA');
     assert.equal((await state(page)).running, false);
     assert.deepEqual(await offer(), {
       focused: true,
-      text: 'ZERPO Click, or press Enter or Space, to start again A key or a movement of the pointer ends the show.',
+      heading: 'uppercase',
+      text: 'Zerpo | Click, or press Enter or Space, to start again | A key or a movement of the pointer ends the show.',
     });
-    for (const key of ['Enter', 'Space']) {
+    for (const key of ['Enter', ' ']) {
       // Held down: the repeats that follow the first keydown neither end nor start a show.
       await page.keyboard.down(key);
       assert.equal((await state(page)).running, true, `${key} on the offer did not start the show`);
@@ -160,8 +169,7 @@ runCases({
     await page.touchscreen.touchMove(...to);
     await page.touchscreen.touchEnd();
     assert.equal((await state(page)).running, false, 'a drag over the sky did not end the show');
-    const text = await page.evaluate(() => document.getElementById('ended').innerText.replace(/\s+/g, ' ').trim());
-    assert.equal(text, 'ZERPO Tap to start again A drag ends the show.');
+    assert.equal((await offerView(page)).text, 'Zerpo | Tap to start again | A drag ends the show.');
     // At once after the drag, when the browser makes no click of the tap.
     await page.touchscreen.tap(300, 300);
     await page.waitForFunction(() => zerpoTest.running(), { timeout: 5000 })
@@ -175,4 +183,59 @@ runCases({
   // At ratio 2 the click comes in device pixels, twice the logical ones the dump gives.
   'during a dash at midnight, a click on the fish turns the sky navy': (c) => catchFish(c, 1),
   'the same at device pixel ratio 2': (c) => catchFish(c, 2),
+
+  // Firefox leaves full screen on Escape without telling the page of the key; the browser's own
+  // ways out (its menu, a gesture) come as the page's exitFullscreen does.
+  async 'leaving full screen, by Escape or by the browser, ends the show and shows the offer'({ browser, url }) {
+    for (const [how, leave] of [
+      ['Escape', (page) => page.keyboard.press('Escape')],
+      ['the browser', (page) => page.evaluate(() => document.exitFullscreen())],
+    ]) {
+      const page = await openShow(browser, url, { width, height, clock: 3600000 });
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      assert.equal((await state(page)).running, true, `${how}: entering full screen ended the show`);
+      await leave(page);
+      await page.waitForFunction(() => document.fullscreenElement === null);
+      const ended = await state(page);
+      assert.deepEqual([ended.running, ended.offered], [false, true], `${how}: the show went on`);
+      assert.equal((await offerView(page)).focused, true, `${how}: the offer has no focus`);
+      await page.keyboard.press('Enter');
+      assert.equal((await state(page)).running, true, `${how}: Enter on the offer did not start the show`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  },
+
+  // The page opens on the offer over the show's first frame, standing still; the show begins from
+  // there when asked, on the same seed.
+  async 'where the system asks for reduced motion, the page waits on the offer'({ url }) {
+    const browser = await launch({ reducedMotion: true });
+    try {
+      const clock = 45296789;
+      const page = await newPage(browser);
+      await page.setViewport({ width, height });
+      await page.goto(`${url}?test-clock=${clock}`);
+      await page.waitForFunction(() => window.zerpoTest && !document.getElementById('ended').hidden, { timeout: 10000 });
+      assert.deepEqual(await offerView(page), {
+        focused: true,
+        heading: 'uppercase',
+        text: 'Zerpo | Click, or press Enter or Space, to start the show | ' +
+              'It waits for you because this device asks for reduced motion. ' +
+              'A key or a movement of the pointer ends it.',
+      });
+      await keepShot(page, `offer-reduced-motion-${require('./lib').browserName}`);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual([(await state(page)).running, (await state(page)).ticks], [false, 0], 'the show moved');
+      await assertFrame(page, [`create ${width} ${height} ${clock}`], 'the still first frame');
+
+      await page.mouse.click(300, 300);
+      assert.equal((await state(page)).running, true, 'a click did not start the show');
+      const ticks = await page.evaluate(() => zerpoTest.pause());
+      await assertFrame(page, [`create ${width} ${height} ${clock}`, `tick ${ticks}`], 'the show started');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await browser.close();
+    }
+  },
 });

@@ -1,5 +1,6 @@
-// Shared by the web page's tests: a static server for the built site, Debian's Chromium driven
-// through puppeteer-core, zerpo-sim's record and frames for the same scene, and pixel comparison.
+// Shared by the web page's tests: a static server for the built site, Debian's Chromium or Firefox
+// ESR (ZERPO_BROWSER=chromium or firefox) driven through puppeteer-core, zerpo-sim's record and
+// frames for the same scene, and pixel comparison.
 'use strict';
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
@@ -35,14 +36,36 @@ async function serve(siteDir) {
   return { url: `http://127.0.0.1:${server.address().port}/`, requests, routes, close: () => server.close() };
 }
 
-async function launch(extraArgs = []) {
+const browserName = process.env.ZERPO_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(browserName)) throw new Error(`ZERPO_BROWSER=${browserName}: chromium or firefox`);
+
+// The browser under test. `noWasm` turns WebAssembly off, `noJavaScript` all scripts;
+// `reducedMotion` makes the system ask for less motion. Firefox keeps file:// pages to their own
+// file, as it does for its users (puppeteer's own profile lets them read their folder).
+async function launch({ noWasm = false, noJavaScript = false, reducedMotion = false } = {}) {
+  if (browserName === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.ZERPO_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      extraPrefsFirefox: {
+        'security.fileuri.strict_origin_policy': true,
+        ...(noWasm ? { 'javascript.options.wasm': false } : {}),
+        ...(noJavaScript ? { 'javascript.enabled': false } : {}),
+        ...(reducedMotion ? { 'ui.prefersReducedMotion': 1 } : {}),
+      },
+    });
+  }
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'zerpo-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.ZERPO_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--no-first-run', '--disable-sync', ...extraArgs],
+           '--no-first-run', '--disable-sync',
+           ...(noWasm ? ['--js-flags=--jitless'] : []),
+           ...(noJavaScript ? ['--blink-settings=scriptEnabled=false'] : []),
+           ...(reducedMotion ? ['--force-prefers-reduced-motion'] : [])],
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -135,12 +158,15 @@ function sprite(dump, name) {
 }
 
 // Runs the named cases one after another, each in a fresh browser context of one browser (its own
-// pages, storage and requests); reports each and sets the exit status.
+// pages, storage and requests); reports each and sets the exit status. Words given on the command
+// line run only the cases whose names hold them.
 async function runCases(cases) {
+  const only = process.argv.slice(2).join(' ');
   const server = await serve(process.env.ZERPO_WEB_SITE);
   const browser = await launch();
   let failed = 0;
   for (const [name, body] of Object.entries(cases)) {
+    if (only && !name.includes(only)) continue;
     const context = await browser.createBrowserContext();
     server.requests.length = 0;
     for (const route of Object.keys(server.routes)) delete server.routes[route];
@@ -159,4 +185,4 @@ async function runCases(cases) {
   process.exitCode = failed ? 1 : 0;
 }
 
-module.exports = { assert, serve, launch, newPage, openShow, keepShot, sim, simPng, canvasPng, differingPixels, assertFrame, sprite, runCases };
+module.exports = { assert, browserName, serve, launch, newPage, openShow, keepShot, sim, simPng, canvasPng, differingPixels, assertFrame, sprite, runCases };

@@ -1,12 +1,13 @@
-// Measures the web page (figures, not a test): the size of zerpo.wasm; the time from the files
-// being loaded to the first frame; and the CPU the page takes per tick at 1920 x 1080 in headless
-// Chromium with software rendering, against zerpo-sim running and composing the same frames.
+// Measures the web page (figures, not a test): the size of zerpo.wasm; the time to the first frame,
+// from navigation start (as a visitor waits) and from the files being loaded; and the CPU the page
+// takes per tick at 1920 x 1080 in the headless browser (ZERPO_BROWSER: chromium or firefox) with
+// software rendering, against zerpo-sim running and composing the same frames.
 // Run through scripts/measure-web, or: NODE_PATH=... ZERPO_WEB_SITE=... ZERPO_SIM=... node measure.js [SECONDS]
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { openShow, serve, launch } = require('./lib');
+const { browserName, openShow, serve, launch } = require('./lib');
 
 const seconds = Number(process.argv[2] || 20);
 const width = 1920, height = 1080, clock = 45296789;
@@ -22,7 +23,7 @@ function treeCpuMs(root) {
       const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
       const cmdline = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
       stats.push({ pid: Number(entry), ppid: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]),
-                   renderer: cmdline.includes('--type=renderer') });
+                   renderer: cmdline.includes('--type=renderer') || cmdline.includes('-isForBrowser') });
     } catch { /* gone meanwhile */ }
   }
   const inTree = new Set([root]);
@@ -61,25 +62,30 @@ function simCpuMs(commands) {
   const pid = browser.process().pid;
 
   // First frame: each load in a fresh context, so nothing comes from a cache; at ratio 2 the
-  // pictures made for that scale are decoded too.
+  // pictures made for that scale are decoded too. Navigation start is the page's time 0.
+  const ms = (list, i) => `${list[i].toFixed(0)} ms`;
   for (const scale of [1, 2]) {
-    const firstFrames = [];
+    const loads = [];
     for (let i = 0; i < 5; ++i) {
       const context = await browser.createBrowserContext();
       const page = await openShow(context, server.url, { width, height, clock, scale });
-      firstFrames.push(await page.evaluate(() => {
-        const loaded = Math.max(...performance.getEntriesByType('resource')
-          .filter((e) => /zerpo\.(js|wasm)$/.test(e.name)).map((e) => e.responseEnd));
-        return performance.getEntriesByName('zerpo-first-frame')[0].startTime - loaded;
+      loads.push(await page.evaluate(() => {
+        const files = performance.getEntriesByType('resource').filter((e) => /zerpo\.(js|wasm)$/.test(e.name));
+        const frame = performance.getEntriesByName('zerpo-first-frame')[0].startTime;
+        return { frame, afterFiles: frame - Math.max(...files.map((e) => e.responseEnd)),
+                 asked: Math.max(...files.map((e) => e.startTime)) };
       }));
       await context.close();
     }
-    firstFrames.sort((a, b) => a - b);
-    console.log(`first frame after the files loaded, ${width}x${height} at ratio ${scale}: ` +
-                `median ${firstFrames[2].toFixed(1)} ms, worst ${firstFrames[4].toFixed(1)} ms of 5 loads (limit 300 ms)`);
+    const sorted = (key) => loads.map((l) => l[key]).sort((a, b) => a - b);
+    const [frame, afterFiles, asked] = [sorted('frame'), sorted('afterFiles'), sorted('asked')];
+    console.log(`${browserName}, first frame at ${width}x${height}, ratio ${scale}, median and worst of 5 loads:`);
+    console.log(`  from navigation start ${ms(frame, 2)}, worst ${ms(frame, 4)} (goal ${scale === 1 ? 300 : 500} ms); ` +
+                `after the files loaded ${ms(afterFiles, 2)}, worst ${ms(afterFiles, 4)}; ` +
+                `files asked for at ${ms(asked, 2)}`);
   }
 
-  // Chromium's own cost with nothing to show.
+  // The browser's own cost with nothing to show.
   const blank = await browser.newPage();
   await blank.setViewport({ width, height });
   await blank.goto('about:blank');
@@ -129,11 +135,11 @@ function simCpuMs(commands) {
 
   const perTick = (ms) => `${(ms / ticks).toFixed(3)} ms/tick`;
   console.log(`page at ${width}x${height}: ${ticks} ticks in ${seconds} s (${(ticks / seconds).toFixed(1)}/s)`);
-  console.log(`  Chromium, all processes: ${pageAll.toFixed(0)} ms CPU = ${perTick(pageAll)} ` +
+  console.log(`  ${browserName}, all processes: ${pageAll.toFixed(0)} ms CPU = ${perTick(pageAll)} ` +
               `(${(pageAll / seconds / 10).toFixed(1)} % of one core); renderer alone ${perTick(pageRenderer)}`);
   console.log(`  of which the page's own calls: timers and composing in wasm ${split.wasm.toFixed(3)} ms/tick, ` +
               `putImageData ${split.put.toFixed(3)} ms/tick`);
-  console.log(`  Chromium idle on about:blank: ${(idlePerSecond / 10).toFixed(1)} % of one core`);
+  console.log(`  ${browserName} idle on about:blank: ${(idlePerSecond / 10).toFixed(1)} % of one core`);
   console.log(`zerpo-sim, the same ticks composed: ${simAll.toFixed(1)} ms CPU = ${perTick(simAll)} ` +
               `(ticks alone ${perTick(simTicks)})`);
   console.log(`ratio page / zerpo-sim: ${(pageAll / simAll).toFixed(0)}x (renderer alone ${(pageRenderer / simAll).toFixed(0)}x)`);

@@ -1,16 +1,17 @@
-// When the show cannot run, the page says why: files that did not arrive whole, a browser without
-// WebAssembly or its SIMD, JavaScript turned off; and a slow load says that it is loading.
-// Screenshots of each notice go to ZERPO_WEB_SHOTS.
+// When the show cannot run, the page says why: files that did not arrive whole, a page opened from
+// the file system, a browser without WebAssembly or its SIMD, JavaScript turned off; a slow load
+// says that it is loading, and a download that stops says so; zerpo.wasm without its media type
+// still runs. Screenshots of each notice go to ZERPO_WEB_SHOTS.
 const fs = require('node:fs');
-const { assert, launch, newPage, keepShot, runCases } = require('./lib');
+const { assert, browserName, launch, newPage, keepShot, runCases } = require('./lib');
 
 // The notices on view, by id (the offer to start again among them), and their text.
 const shown = (page) => page.evaluate(() => [...document.querySelectorAll('.notice, #ended')]
   .filter((e) => e.getClientRects().length > 0)
   .map((e) => `${e.id || e.parentElement.tagName.toLowerCase()}: ${e.innerText.replace(/\s+/g, ' ').trim()}`));
 
-async function waitForNotice(page, id) {
-  await page.waitForFunction((id) => !document.getElementById(id).hidden, { timeout: 10000 }, id)
+async function waitForNotice(page, id, timeout = 10000) {
+  await page.waitForFunction((id) => !document.getElementById(id).hidden, { timeout }, id)
     .catch(async () => assert.fail(`no "${id}" notice; on view: ${JSON.stringify(await shown(page))}`));
   const views = await shown(page);
   assert.equal(views.length, 1, `more than one notice: ${JSON.stringify(views)}`);
@@ -56,7 +57,7 @@ runCases({
   },
 
   async 'a browser without WebAssembly says so, and loads nothing more'({ url, requests }) {
-    const browser = await launch(['--js-flags=--jitless']);
+    const browser = await launch({ noWasm: true });
     try {
       const page = await newPage(browser);
       await page.setViewport({ width: 800, height: 500 });
@@ -92,13 +93,28 @@ runCases({
     assert.deepEqual(requests, ['/'], 'files asked for');
   },
 
-  async 'with JavaScript off the page says that it needs it'({ browser, url }) {
+  async 'with JavaScript off the page says that it needs it'({ url }) {
+    const browser = await launch({ noJavaScript: true });
+    try {
+      const page = await newPage(browser);
+      await page.setViewport({ width: 800, height: 500 });
+      await page.goto(url);
+      assert.deepEqual(await shown(page), ['noscript: Zerpo needs JavaScript. Turn it on for this page to see the show.']);
+      await keepShot(page, 'notice-no-javascript');
+    } finally {
+      await browser.close();
+    }
+  },
+
+  // Both browsers keep a page opened from a file from reading zerpo.wasm; saying "reload" would not help.
+  async 'opened from the file system, the page says to serve it over HTTP'({ browser }) {
     const page = await newPage(browser);
-    await page.setJavaScriptEnabled(false);
     await page.setViewport({ width: 800, height: 500 });
-    await page.goto(url);
-    assert.deepEqual(await shown(page), ['noscript: Zerpo needs JavaScript. Turn it on for this page to see the show.']);
-    await keepShot(page, 'notice-no-javascript');
+    await page.goto(`file://${process.env.ZERPO_WEB_SITE}/index.html`);
+    const text = await waitForNotice(page, 'from-file');
+    assert.match(text, /must be served over HTTP/);
+    assert.match(text, /run scripts\/run-web/);
+    await keepShot(page, `notice-from-file-${browserName}`);
   },
 
   async 'a slow load says that it is loading, and the notice goes when the show starts'({ browser, url, routes }) {
@@ -119,5 +135,55 @@ runCases({
     await page.waitForFunction(() => window.zerpoTest && zerpoTest.running(), { timeout: 10000 });
     assert.deepEqual(await shown(page), []);
     assert.deepEqual(page.errors, []);
+  },
+
+  // Streaming compilation refuses a module served as anything else; the page compiles it whole then.
+  async 'zerpo.wasm served without its media type still runs'({ browser, url, routes }) {
+    routes['/zerpo.wasm'] = (res, file) => {
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream' }).end(fs.readFileSync(file));
+    };
+    const page = await newPage(browser);
+    await page.setViewport({ width: 800, height: 500 });
+    await page.goto(`${url}?test-clock=3600000`);
+    await page.waitForFunction(() => window.zerpoTest && zerpoTest.running(), { timeout: 10000 })
+      .catch(async () => assert.fail(`the show did not start; on view: ${JSON.stringify(await shown(page))}`));
+    assert.deepEqual(page.errors, []);
+  },
+
+  // A download that stops, in the body of zerpo.wasm or before zerpo.js's first byte: after ten
+  // seconds without progress the page says so; bytes that come after all start the show.
+  async 'a download that stops says so, and the show starts if the bytes come again'({ browser, url, routes }) {
+    let resume;
+    const resumed = new Promise((resolve) => { resume = resolve; });
+    routes['/zerpo.wasm'] = (res, file) => {
+      const bytes = fs.readFileSync(file);
+      res.writeHead(200, { 'Content-Type': 'application/wasm', 'Content-Length': bytes.length });
+      res.write(bytes.subarray(0, bytes.length >> 2));
+      resumed.then(() => res.end(bytes.subarray(bytes.length >> 2)));
+    };
+    const page = await newPage(browser);
+    await page.setViewport({ width: 800, height: 500 });
+    await page.goto(`${url}?test-clock=3600000`, { waitUntil: 'domcontentloaded' });
+    const text = await waitForNotice(page, 'stalled', 15000);
+    assert.match(text, /files stopped arriving/);
+    assert.match(text, /Check the network connection, then reload the page/);
+    await keepShot(page, 'notice-stalled');
+    resume();
+    await page.waitForFunction(() => window.zerpoTest && zerpoTest.running(), { timeout: 10000 });
+    assert.deepEqual(await shown(page), []);
+    assert.deepEqual(page.errors, []);
+  },
+
+  async 'zerpo.js that never answers: the download stopped'({ browser, url, routes }) {
+    const held = [];
+    routes['/zerpo.js'] = (res) => held.push(res);
+    try {
+      const page = await newPage(browser);
+      await page.setViewport({ width: 800, height: 500 });
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      assert.match(await waitForNotice(page, 'stalled', 15000), /files stopped arriving/);
+    } finally {
+      for (const res of held) res.destroy();
+    }
   },
 });

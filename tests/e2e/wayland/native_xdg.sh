@@ -4,6 +4,10 @@
 # Arguments: ZERPO WLPOINTER SHOTS_FOLDER ZERPO_SIM
 source "$(dirname "$0")/lib.sh"
 
+# sway 1.7 scans a full-screen toplevel's buffer out directly, and then shows pictures older than
+# the frames it was given and damaged (the program's buffers are whole and current: with direct
+# scan-out off, the same frames show right). Its composited path is the one tested here.
+SWAY_OPTIONS=(-D noscanout)
 start_sway 1280x720
 second=$(add_output 1024x768 1280 0)
 scene_drawn() { (($(count_colour "$(shot wait HEADLESS-1)" 000000) > 0)); }

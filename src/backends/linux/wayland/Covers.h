@@ -68,7 +68,7 @@ private:
     void Configured(ShellSurface& surface, bool changed) override;
     void Closed(ShellSurface& surface) override;
     void CloseRequested() override { host_.CloseRequested(); }
-    void PreferredScaleChanged(ShellSurface&) override {}
+    void PreferredScaleChanged(ShellSurface&, std::uint32_t) override {}
 
     Output* OutputAt(const TRect& area);
     void Give(Cover& cover, Output& output);

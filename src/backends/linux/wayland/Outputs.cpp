@@ -23,18 +23,25 @@ TRect Output::Area() const {
     return TRect::FromBox(at.X, at.Y, size.X, size.Y);
 }
 
+template <typename T>
+void Output::Set(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    if (told_ && changing_) changing_();
+}
+
 void Output::OnGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
                         std::int32_t, const char*, const char*, std::int32_t) {
     auto* o = static_cast<Output*>(data);
-    o->geometryX_ = x;
-    o->geometryY_ = y;
+    o->Set(o->geometryX_, x);
+    o->Set(o->geometryY_, y);
 }
 
 void Output::OnMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
     if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
     auto* o = static_cast<Output*>(data);
-    o->modeWidth_ = width;
-    o->modeHeight_ = height;
+    o->Set(o->modeWidth_, width);
+    o->Set(o->modeHeight_, height);
 }
 
 void Output::Described() {
@@ -46,14 +53,19 @@ void Output::Described() {
 
 void Output::OnDone(void* data, wl_output*) { static_cast<Output*>(data)->Described(); }
 
-void Output::OnScale(void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale_ = std::max(factor, 1); }
+void Output::OnScale(void* data, wl_output*, std::int32_t factor) {
+    auto* o = static_cast<Output*>(data);
+    o->Set(o->scale_, std::max(factor, 1));
+}
 
 void Output::OnLogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
-    static_cast<Output*>(data)->logicalPosition_ = TPoint{x, y};
+    auto* o = static_cast<Output*>(data);
+    o->Set(o->logicalPosition_, std::optional<TPoint>(TPoint{x, y}));
 }
 
 void Output::OnLogicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
-    static_cast<Output*>(data)->logicalSize_ = TPoint{width, height};
+    auto* o = static_cast<Output*>(data);
+    o->Set(o->logicalSize_, std::optional<TPoint>(TPoint{width, height}));
 }
 
 // Before version 3 the description ends here rather than with the output's own `done`.

@@ -25,6 +25,9 @@ public:
 
     // Asks for its logical place (once; the manager may come after the output).
     void Describe(zxdg_output_manager_v1* manager);
+    // `changing` is told as soon as a described output's place, size or scale starts to change,
+    // before the `done` that completes the change: the compositor may move the pointer in between.
+    void OnChanging(std::function<void()> changing) { changing_ = std::move(changing); }
 
     std::uint32_t Name() const { return name_; }  // the registry's
     wl_output* Proxy() const { return output_.get(); }
@@ -52,8 +55,11 @@ private:
 
     std::uint32_t name_;
     void Described();
+    template <typename T>
+    void Set(T& field, const T& value);
 
     Done done_;
+    std::function<void()> changing_;
     std::optional<std::pair<TRect, std::int32_t>> told_;  // the area and scale last described
     Owned<wl_output> output_;
     Owned<zxdg_output_v1> xdgOutput_;  // destroyed before the output

@@ -89,9 +89,10 @@ void ShellSurface::OnXdgSurfaceConfigure(void* data, xdg_surface* surface, std::
 
 void ShellSurface::OnPreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
     auto* s = static_cast<ShellSurface*>(data);
-    if (s->preferred120_ == scale) return;
+    const std::uint32_t before = s->preferred120_;
+    if (before == scale) return;
     s->preferred120_ = scale;
-    s->events_.PreferredScaleChanged(*s);
+    s->events_.PreferredScaleChanged(*s, before);
 }
 
 }  // namespace zerpo::wayland

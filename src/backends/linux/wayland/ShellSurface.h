@@ -36,7 +36,8 @@ public:
         virtual void Closed(ShellSurface& surface) = 0;
         // The user asked the toplevel to close.
         virtual void CloseRequested() = 0;
-        virtual void PreferredScaleChanged(ShellSurface& surface) = 0;
+        // `before120`: the scale it preferred before; 0 when this is the first it says.
+        virtual void PreferredScaleChanged(ShellSurface& surface, std::uint32_t before120) = 0;
 
     protected:
         ~Events() = default;

@@ -56,6 +56,7 @@ Show::~Show() {
 
 void Show::OutputAnnounced(std::uint32_t name, wl_output* output) {
     Output& o = outputs_.Add(name, output, [this](Output& described, bool moved) { OutputDescribed(described, moved); });
+    o.OnChanging([this] { ScreensChanged(); });
     o.Describe(connection_->OutputManager());
 }
 
@@ -192,7 +193,10 @@ void Show::CloseRequested() {
     if (scene_ != nullptr) scene_->Close();
 }
 
-void Show::PreferredScaleChanged(ShellSurface&) { Resize(); }
+void Show::PreferredScaleChanged(ShellSurface&, std::uint32_t before120) {
+    if (before120 != 0) ScreensChanged();  // the compositor moves the pointer into the new units with it
+    Resize();
+}
 
 void Show::Resize() {
     ShellSurface* s = sceneSurface_.get();

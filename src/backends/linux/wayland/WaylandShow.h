@@ -54,7 +54,7 @@ private:
     void Configured(ShellSurface& surface, bool changed) override;
     void Closed(ShellSurface& surface) override;
     void CloseRequested() override;
-    void PreferredScaleChanged(ShellSurface& surface) override;
+    void PreferredScaleChanged(ShellSurface& surface, std::uint32_t before120) override;
 
     // The seat.
     void PointerEntered(wl_surface* surface, double x, double y) override;

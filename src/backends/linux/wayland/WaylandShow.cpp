@@ -209,10 +209,7 @@ void Show::Resize() {
         return;
     }
     presenter_.Replan(s->Surface(), s->Viewport(), s->Width(), s->Height(), plan);
-    Guard([&] {
-        if (scene_->Scale() != plan.scale) scene_->SetScale(plan.scale);
-        scene_->SetDeviceSize(plan.width, plan.height);
-    });
+    Guard([&] { scene_->SetScaledDeviceSize(plan.scale, plan.width, plan.height); });
     Present();
 }
 

@@ -13,14 +13,14 @@ ok "cmake --build --target deb wrote $(basename "$DEB")"
 field() { dpkg-deb -f "$DEB" "$1"; }
 [[ $(field Package) == zerpo && $(field Version) == 2.0.1.0 && $(field Architecture) == "$arch" ]] ||
     fail "package fields: $(dpkg-deb -f "$DEB" Package Version Architecture)"
-[[ $(field Recommends) == xscreensaver ]] || fail "Recommends: $(field Recommends)"
+[[ $(field Recommends) == "xscreensaver, fonts-ipafont-gothic | fonts-japanese-gothic" ]] || fail "Recommends: $(field Recommends)"
 # Depends come from the libraries the program and its dialogs' module link, each with its version.
 depends=$(field Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 for library in libc6 libsdl2-2.0-0 libgtk-3-0 libx11-6 libstdc++6; do
     grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
 done
-ok "fields: zerpo 2.0.1.0 $arch, Recommends xscreensaver, Depends $depends"
+ok "fields: zerpo 2.0.1.0 $arch, Recommends $(field Recommends), Depends $depends"
 
 # Exactly these files, nothing of the build or the tests; the program stripped and executable,
 # the dialogs' module stripped, in Debian's place for a private module.
@@ -44,7 +44,7 @@ dpkg-deb -x "$DEB" "$WORK/root"
 file "$WORK/root/usr/libexec/xscreensaver/zerpo" | grep -q ', stripped' || fail "the program is not stripped"
 file "$WORK/root/usr/lib/$multiarch/zerpo/zerpo-dialogs.so" | grep -q ', stripped' || fail "the module is not stripped"
 desktop=$WORK/root/usr/share/applications/screensavers/zerpo.desktop
-grep -qx 'Exec=/usr/libexec/xscreensaver/zerpo --root' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
+grep -qx 'Exec=/usr/libexec/xscreensaver/zerpo --screensaver-entry' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
     fail "desktop entry: $(cat "$desktop")"
 # zerpo on PATH: a relative link to the hack, so the command the README gives works.
 [[ $(readlink "$WORK/root/usr/bin/zerpo") == ../libexec/xscreensaver/zerpo ]] ||
@@ -61,7 +61,8 @@ page=$WORK/root/usr/share/man/man6/zerpo.6.gz
 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$WORK/man.txt" 2>"$WORK/man.err" || fail "man -l failed: $(cat "$WORK/man.err")"
 [[ ! -s $WORK/man.err ]] || fail "man -l warns: $(cat "$WORK/man.err")"
 for text in NAME SYNOPSIS DESCRIPTION MODES OPTIONS ENVIRONMENT 'EXIT STATUS' '/s' '/p ID, /l ID' \
-    '--root' '--window-id ID' '--scale S' '--help' DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0' \
+    '--root' '--window-id ID' '--scale S' '--help' '--screensaver-entry' '--when-idle TIME' '--autostart on' \
+    'STARTING WHEN IDLE' XDG_CONFIG_HOME DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0' \
     "/usr/lib/$multiarch/zerpo/zerpo-dialogs.so"; do
     grep -qF -- "$text" "$WORK/man.txt" || fail "the manual page does not show '$text'"
 done

@@ -4,6 +4,7 @@
 // centre, which needs the window manager's frame extents before the window is mapped
 // (_NET_REQUEST_FRAME_EXTENTS).
 #include "DialogToolkit.h"
+#include "TextFallback.h"
 #include "WindowManager.h"
 
 #include <X11/Xatom.h>
@@ -273,11 +274,13 @@ bool GtkDialogs::Start() {
     return true;
 }
 
-bool GtkDialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
+bool GtkDialogs::MessageBox(const std::string& shownCaption, const std::string& shownText, bool stopIcon) {
     if (!Start()) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        std::fprintf(stderr, "%s: %s\n", shownCaption.c_str(), shownText.c_str());
         return false;
     }
+    std::string caption = shownCaption, text = shownText;
+    MakeReadable({&caption, &text}, programName_);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
@@ -339,19 +342,21 @@ bool GtkDialogs::MessageBox(const std::string& caption, const std::string& text,
 
 bool GtkDialogs::RunSettings(const SettingsDialogRequest& request) {
     if (!Start()) return false;
+    std::string caption = request.caption, labelText = request.label.text, buttonText = request.button.text;
+    MakeReadable({&caption, &labelText, &buttonText}, programName_);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), request.caption.c_str());
+    gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
 
     GtkWidget* client = gtk_fixed_new();
     gtk_widget_set_size_request(client, request.clientWidth, request.clientHeight);
-    GtkWidget* label = gtk_label_new(request.label.text.c_str());
+    GtkWidget* label = gtk_label_new(labelText.c_str());
     // The label is centred vertically on its box, as its layout asks.
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_height(label, &minimum, &natural);
     gtk_fixed_put(GTK_FIXED(client), label, request.label.left,
                   request.label.top + (request.label.height - natural) / 2);
-    GtkWidget* button = gtk_button_new_with_label(request.button.text.c_str());
+    GtkWidget* button = gtk_button_new_with_label(buttonText.c_str());
     gtk_widget_set_size_request(button, request.button.width, request.button.height);
     gtk_fixed_put(GTK_FIXED(client), button, request.button.left, request.button.top);
     gtk_container_add(GTK_CONTAINER(window), client);

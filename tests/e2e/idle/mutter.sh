@@ -29,7 +29,8 @@ BACKGROUND+=($(pgrep -P "$SESSION" -x dbus-daemon) "$MUTTER")
 # The user's return, as mutter would see a key.
 user_returns() { monitor ResetIdletime >/dev/null || fail "ResetIdletime failed"; }
 
-python3 "$(dirname "$0")/session_manager.py" "$WORK/inhibit" >"$WORK/session-manager.out" 2>&1 &
+# Debian's python3, which has python3-gi, whatever python3 comes first on PATH.
+/usr/bin/python3 "$(dirname "$0")/session_manager.py" "$WORK/inhibit" >"$WORK/session-manager.out" 2>&1 &
 BACKGROUND+=($!)
 poll 10 grep -q ready "$WORK/session-manager.out" || fail "the session manager's stand-in did not start"
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """A stand-in for GNOME's session manager on the test's session bus: it answers IsInhibited as
 gnome-session does, holding an idle inhibitor (flag 8) while the file named on the command line
 exists. Prints "ready" once it owns the name; ends on SIGTERM."""

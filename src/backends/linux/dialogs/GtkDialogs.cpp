@@ -19,11 +19,12 @@
 namespace zerpo {
 namespace {
 
-// The stand-in for the dialog's font, a Japanese proportional Gothic, at the same pixel height.
+// The stand-in for the dialog's font, a Japanese proportional Gothic, at the same pixel height;
+// without it, any sans-serif font (the texts are then English, see TextFallback.h).
 // GTK's theme would make a 25-pixel button taller than that, so its minimum size goes. The
 // default button gets the darker frame that marks it as the one Enter presses.
 constexpr const char* kCss =
-    "* { font-family: IPAPGothic; font-size: 12px; }\n"
+    "* { font-family: IPAPGothic, sans-serif; font-size: 12px; }\n"
     "button { min-height: 0; min-width: 0; padding: 0 6px; }\n"
     "button.default { border-color: #1a5fb4; box-shadow: inset 0 0 0 1px #1a5fb4; }\n";
 
@@ -280,7 +281,7 @@ bool GtkDialogs::MessageBox(const std::string& shownCaption, const std::string& 
         return false;
     }
     std::string caption = shownCaption, text = shownText;
-    MakeReadable({&caption, &text}, programName_);
+    MakeReadable({&caption, &text});
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
@@ -343,7 +344,7 @@ bool GtkDialogs::MessageBox(const std::string& shownCaption, const std::string& 
 bool GtkDialogs::RunSettings(const SettingsDialogRequest& request) {
     if (!Start()) return false;
     std::string caption = request.caption, labelText = request.label.text, buttonText = request.button.text;
-    MakeReadable({&caption, &labelText, &buttonText}, programName_);
+    MakeReadable({&caption, &labelText, &buttonText});
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <utility>
 
@@ -44,7 +45,7 @@ std::string EnglishText(const std::string& text) {
     return text;
 }
 
-void MakeReadable(std::vector<std::string*> texts, const std::string& program) {
+void MakeReadable(std::vector<std::string*> texts) {
     std::string all;
     for (const std::string* text : texts) all += *text;
     if (FontsCover(all)) return;
@@ -55,7 +56,7 @@ void MakeReadable(std::vector<std::string*> texts, const std::string& program) {
         std::fprintf(stderr,
                      "%s: no installed font has the Japanese glyphs of the dialogs, so they are shown in "
                      "English; install one, such as Debian's fonts-ipafont-gothic\n",
-                     program.empty() ? "zerpo" : program.c_str());
+                     program_invocation_short_name);
     }
 }
 

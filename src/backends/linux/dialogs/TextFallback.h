@@ -14,7 +14,7 @@ bool FontsCover(const std::string& text);
 std::string EnglishText(const std::string& text);
 
 // Makes the texts readable: when the fonts do not cover them all, each becomes its English, and
-// the first time a line naming the missing font goes to standard error under `program`'s name.
-void MakeReadable(std::vector<std::string*> texts, const std::string& program);
+// the first time a line naming the missing font goes to standard error under the program's name.
+void MakeReadable(std::vector<std::string*> texts);
 
 }  // namespace zerpo

@@ -1,5 +1,6 @@
 # The Debian package on a system: apt-get installs it with its dependencies, man finds its page in
-# section 6, the real XScreenSaver runs the installed hack by name, and apt-get remove leaves none
+# section 6, the real XScreenSaver runs the installed hack by name, MATE's screen saver service runs
+# its desktop entry (and the entry launched from a menu runs the show), and apt-get remove leaves none
 # of its files behind. Needs root and a system without another zerpo package; the package comes
 # from the deb test. Arguments: ZERPO X11PROBE SHOTS_FOLDER BUILD_FOLDER
 if ((EUID != 0)); then
@@ -58,6 +59,14 @@ ZERPO_INSTALLED=1 bash "$(dirname "$0")/../xscreensaver/xscreensaver.sh" /usr/li
     "$SHOTS" "$BUILD" 2>&1 | sed 's/^/  /'
 ((PIPESTATUS[0] == 0)) || fail "XScreenSaver did not run the installed hack"
 ok "the real XScreenSaver runs the installed hack"
+
+# MATE's screen saver service with the installed entry, and the entry launched from a menu.
+if command -v mate-screensaver >/dev/null; then
+    ZERPO_INSTALLED=1 bash "$(dirname "$0")/../xscreensaver/mate.sh" /usr/libexec/xscreensaver/zerpo "$PROBE" \
+        "$SHOTS" "$BUILD" 2>&1 | sed 's/^/  /'
+    ((PIPESTATUS[0] == 0)) || fail "mate-screensaver did not run the installed entry"
+    ok "mate-screensaver runs the installed entry; launched from a menu it runs the show"
+fi
 
 apt remove zerpo >>"$WORK/apt.log" 2>&1 || fail "apt-get remove failed: $(tail -n 20 "$WORK/apt.log")"
 installed=

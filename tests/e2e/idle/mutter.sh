@@ -5,6 +5,7 @@
 # going ends the watcher with status 0.
 # Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
 source "$(dirname "$0")/lib.sh"
+command -v mutter >/dev/null || { echo "SKIP: no mutter"; exit 77; }
 unset WAYLAND_DISPLAY
 
 start_x 800x600x24

@@ -2,8 +2,8 @@
 # which starts the native show after the idle time; a key ends it, the next idle time starts it
 # again; a window holding an idle inhibitor keeps it away; KWin going ends the watcher with status 0.
 # Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
-source "$(dirname "$0")/lib.sh"
 command -v kwin_wayland >/dev/null || { echo "SKIP: no kwin_wayland (Debian's kwin-wayland)"; exit 77; }
+source "$(dirname "$0")/lib.sh"
 
 start_x 1280x720x24
 # The packaged program carries a file capability that containers may not grant: a plain copy runs,

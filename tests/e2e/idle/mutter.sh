@@ -4,8 +4,8 @@
 # held with a stand-in for GNOME's session manager keeps the show away until it is released; mutter
 # going ends the watcher with status 0.
 # Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
-source "$(dirname "$0")/lib.sh"
 command -v mutter >/dev/null || { echo "SKIP: no mutter"; exit 77; }
+source "$(dirname "$0")/lib.sh"
 unset WAYLAND_DISPLAY
 
 start_x 800x600x24

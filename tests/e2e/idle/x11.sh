@@ -1,7 +1,8 @@
 # The watcher on a plain X server: the server's own saver (its notify events) starts the show after
 # the idle time, a key ends it, the next idle time starts it again, never two at once; a client
 # suspending the saver keeps the show away; SIGTERM ends the watcher and its show and gives the
-# user's saver timeout back; the server going ends the watcher with status 0. Bad idle times first.
+# user's saver timeout back; the server going ends the watcher with status 0. Bad idle times and a
+# missing module first.
 # Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
 source "$(dirname "$0")/lib.sh"
 
@@ -18,6 +19,14 @@ status=0
 env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=/nonexistent "$ZERPO" --when-idle 5 >"$WORK/out" 2>"$WORK/err" || status=$?
 ((status == 1)) && grep -q "cannot tell when this session is idle" "$WORK/err" || fail "no session: status $status, $(cat "$WORK/err")"
 ok "no session to watch: status 1, $(cat "$WORK/err")"
+# The watcher lives in a module beside the program: without it, one line and status 1.
+mkdir "$WORK/alone"
+cp "$ZERPO" "$WORK/alone/zerpo"
+status=0
+"$WORK/alone/zerpo" --when-idle 5 >"$WORK/out" 2>"$WORK/err" || status=$?
+((status == 1)) && grep -q "^zerpo: the watcher's module zerpo-idle.so cannot be loaded" "$WORK/err" ||
+    fail "no module: status $status, $(cat "$WORK/err")"
+ok "no module: status 1, $(head -n1 "$WORK/err")"
 
 start_x 800x600x24
 XVFB=${BACKGROUND[-1]}

@@ -27,7 +27,8 @@ installed=1
 [[ $(dpkg-query -W -f='${Status}' zerpo) == "install ok installed" ]] || fail "dpkg does not list zerpo as installed"
 mapfile -t owned < <(dpkg -L zerpo)
 MODULE=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zerpo/zerpo-dialogs.so
-for path in /usr/libexec/xscreensaver/zerpo /usr/bin/zerpo "$MODULE" /usr/share/xscreensaver/config/zerpo.xml \
+for path in /usr/libexec/xscreensaver/zerpo /usr/bin/zerpo "$MODULE" "${MODULE%/*}/zerpo-idle.so" \
+    /usr/share/xscreensaver/config/zerpo.xml \
     /usr/share/applications/screensavers/zerpo.desktop /usr/share/doc/zerpo/copyright; do
     [[ -e $path ]] || fail "apt-get install left no $path"
 done
@@ -53,6 +54,13 @@ env -u DISPLAY /usr/libexec/xscreensaver/zerpo /a >"$WORK/box.out" 2>&1 || statu
 ((status == 1)) && [[ $(head -n1 "$WORK/box.out") == 'zerpo: パスワード対応していません' ]] &&
     grep -q 'X ディスプレイに接続できません' "$WORK/box.out" || fail "the installed zerpo /a: status $status, $(cat "$WORK/box.out")"
 ok "the installed program loads its dialogs' module ($MODULE)"
+# The watcher's module: loaded, it finds no session to watch (a missing module would say so).
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=/nonexistent zerpo --when-idle 5 \
+    >"$WORK/watch.out" 2>&1 || status=$?
+((status == 1)) && grep -q 'cannot tell when this session is idle' "$WORK/watch.out" ||
+    fail "the installed zerpo --when-idle: status $status, $(cat "$WORK/watch.out")"
+ok "the installed program loads its watcher's module"
 
 # The daemon's own test, pointed at the installed hack.
 ZERPO_INSTALLED=1 bash "$(dirname "$0")/../xscreensaver/xscreensaver.sh" /usr/libexec/xscreensaver/zerpo "$PROBE" \

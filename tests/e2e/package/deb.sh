@@ -30,6 +30,7 @@ expected=$(sort <<LIST
 -rwxr-xr-x ./usr/libexec/xscreensaver/zerpo
 lrwxrwxrwx ./usr/bin/zerpo
 -rw-r--r-- ./usr/lib/$multiarch/zerpo/zerpo-dialogs.so
+-rw-r--r-- ./usr/lib/$multiarch/zerpo/zerpo-idle.so
 -rw-r--r-- ./usr/share/xscreensaver/config/zerpo.xml
 -rw-r--r-- ./usr/share/man/man6/zerpo.6.gz
 -rw-r--r-- ./usr/share/applications/screensavers/zerpo.desktop
@@ -42,7 +43,9 @@ LIST
 mkdir "$WORK/root"
 dpkg-deb -x "$DEB" "$WORK/root"
 file "$WORK/root/usr/libexec/xscreensaver/zerpo" | grep -q ', stripped' || fail "the program is not stripped"
-file "$WORK/root/usr/lib/$multiarch/zerpo/zerpo-dialogs.so" | grep -q ', stripped' || fail "the module is not stripped"
+for module in zerpo-dialogs zerpo-idle; do
+    file "$WORK/root/usr/lib/$multiarch/zerpo/$module.so" | grep -q ', stripped' || fail "$module.so is not stripped"
+done
 desktop=$WORK/root/usr/share/applications/screensavers/zerpo.desktop
 grep -qx 'Exec=/usr/libexec/xscreensaver/zerpo --screensaver-entry' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
     fail "desktop entry: $(cat "$desktop")"
@@ -50,7 +53,7 @@ grep -qx 'Exec=/usr/libexec/xscreensaver/zerpo --screensaver-entry' "$desktop" &
 [[ $(readlink "$WORK/root/usr/bin/zerpo") == ../libexec/xscreensaver/zerpo ]] ||
     fail "/usr/bin/zerpo: $(ls -l "$WORK/root/usr/bin/zerpo" 2>&1)"
 "$WORK/root/usr/bin/zerpo" --help | grep -q '^usage: zerpo ' || fail "usr/bin/zerpo --help prints no usage"
-ok "files: the hack and its link on PATH, its dialogs' module, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
+ok "files: the hack and its link on PATH, its dialogs' and watcher's modules, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
 
 # The manual page: maximal compression without a time stamp (so builds repeat), and it renders
 # without a warning, naming every mode, hack option, the environment and the exit statuses.

@@ -1,5 +1,8 @@
-// Runs the watcher's commands: the line for bad input, the autostart entry, the watcher itself.
+// Runs the watcher's commands: the line for bad input, the autostart entry, and the watcher from
+// its module (zerpo-idle.so), found as the dialogs' module is.
 #include "IdleCommand.h"
+
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +11,27 @@
 #include "IdleCommandLine.h"
 #include "IdleWatcher.h"
 #include "ProcessPath.h"
+#include "Termination.h"
 
 namespace zerpo::idle {
+namespace {
+
+// The first module that loads and has the entry of this build; otherwise null, with dlerror()'s
+// account of each place in `why`.
+WatcherEntry LoadWatcher(const std::string& executable, std::string& why) {
+    for (const std::filesystem::path& path : ModulePaths(executable, ZERPO_IDLE_MODULE, ZERPO_IDLE_INSTALL_DIR)) {
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module != nullptr) {
+            const char* name = ZERPO_IDLE_WATCHER_NAME(ZERPO_IDLE_WATCHER_ENTRY);
+            if (auto entry = reinterpret_cast<WatcherEntry>(dlsym(module, name))) return entry;
+        }
+        const char* error = dlerror();
+        why += "\n  " + (error != nullptr ? std::string(error) : path.string() + ": cannot be loaded");
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::optional<int> RunIdleCommand(const std::vector<std::string>& args, const std::string& program,
                                   const char* argv0, const std::optional<std::string>& scaleText) {
@@ -31,7 +53,16 @@ std::optional<int> RunIdleCommand(const std::vector<std::string>& args, const st
         options.showArgs = {"/s"};
         if (scaleText) options.showArgs.insert(options.showArgs.end(), {"--scale", *scaleText});
         options.idleMs = command.idleMs;
-        return RunWatcher(options);
+        termination::Install();
+        options.terminationFd = termination::WatchFd();
+        std::string why;
+        const WatcherEntry watch = LoadWatcher(options.executable, why);
+        if (watch == nullptr) {
+            std::fprintf(stderr, "%s: the watcher's module %s cannot be loaded:%s\n", program.c_str(), ZERPO_IDLE_MODULE,
+                         why.c_str());
+            return 1;
+        }
+        return watch(options);
     }
     case Kind::AutostartOn:
     case Kind::AutostartOff: break;

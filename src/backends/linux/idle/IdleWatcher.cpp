@@ -5,6 +5,7 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,7 +19,6 @@
 #include "IdleWatch.h"
 #include "MutterIdleSource.h"
 #include "SessionBus.h"
-#include "Termination.h"
 #include "WaylandIdleSource.h"
 #include "X11IdleSource.h"
 
@@ -187,6 +187,12 @@ private:
     pid_t child_ = 0;
 };
 
+// Whether the descriptor has become readable: termination was asked for.
+bool Readable(int fd) {
+    pollfd entry{fd, POLLIN, 0};
+    return fd >= 0 && poll(&entry, 1, 0) > 0;
+}
+
 gboolean OnTermination(gint, GIOCondition, gpointer loop) {
     g_main_loop_quit(static_cast<GMainLoop*>(loop));
     return G_SOURCE_REMOVE;
@@ -195,18 +201,17 @@ gboolean OnTermination(gint, GIOCondition, gpointer loop) {
 }  // namespace
 
 int RunWatcher(const WatcherOptions& options) {
-    termination::Install();
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     int status = 0;
     {
         Watcher watcher(options, loop);
         if (watcher.FindSource() && watcher.Start()) {
-            const guint signals = termination::WatchFd() >= 0
-                                      ? g_unix_fd_add(termination::WatchFd(), G_IO_IN, OnTermination, loop)
-                                      : 0;
-            if (!termination::Requested()) g_main_loop_run(loop);
-            if (signals != 0 && !termination::Requested()) g_source_remove(signals);
-            watcher.Log(termination::Requested() ? "signal" : "end");
+            const int fd = options.terminationFd;
+            const guint signals = fd >= 0 ? g_unix_fd_add(fd, G_IO_IN, OnTermination, loop) : 0;
+            if (!Readable(fd)) g_main_loop_run(loop);
+            const bool terminated = Readable(fd);
+            if (signals != 0 && !terminated) g_source_remove(signals);
+            watcher.Log(terminated ? "signal" : "end");
             watcher.EndShow();
         } else {
             status = 1;
@@ -217,3 +222,7 @@ int RunWatcher(const WatcherOptions& options) {
 }
 
 }  // namespace zerpo::idle
+
+extern "C" __attribute__((visibility("default"))) int ZERPO_IDLE_WATCHER_ENTRY(const zerpo::idle::WatcherOptions& options) {
+    return zerpo::idle::RunWatcher(options);
+}

@@ -23,7 +23,7 @@ TEST(AutostartEntryTest, PathHonoursXdgConfigHome) {
         {"/c/", "/h", "/c/autostart/zerpo-when-idle.desktop"},
         {nullptr, "/h", "/h/.config/autostart/zerpo-when-idle.desktop"},
         {"", "/h", "/h/.config/autostart/zerpo-when-idle.desktop"},
-        {"relative", "/h", "/h/.config/autostart/zerpo-when-idle.desktop"},  // ignored, as the spec says
+        {"relative", "/h", "/h/.config/autostart/zerpo-when-idle.desktop"},  // ignored, as XDG says
         {nullptr, nullptr, std::nullopt},
         {"relative", "", std::nullopt},
     };
@@ -32,7 +32,7 @@ TEST(AutostartEntryTest, PathHonoursXdgConfigHome) {
     }
 }
 
-TEST(AutostartEntryTest, ExecLineQuotesWhatTheSpecificationReserves) {
+TEST(AutostartEntryTest, ExecLineQuotesReservedCharacters) {
     const struct {
         const char* argument;
         const char* quoted;

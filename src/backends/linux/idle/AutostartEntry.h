@@ -12,10 +12,10 @@ namespace zerpo::idle {
 inline constexpr std::uint64_t kDefaultAutostartIdleMs = 10 * 60 * 1000;
 
 // $XDG_CONFIG_HOME/autostart/zerpo-when-idle.desktop, with ~/.config for an unset, empty or
-// relative $XDG_CONFIG_HOME (as the specification says to ignore one); nothing without either.
+// relative $XDG_CONFIG_HOME (the XDG base directory rules ignore one); nothing without either.
 std::optional<std::string> AutostartPath(const char* xdgConfigHome, const char* home);
 
-// One argument of an Exec line, quoted where the desktop entry specification asks for it, with
+// One argument of an Exec line, quoted where the desktop entry format asks for it, with
 // '%' doubled (it introduces field codes).
 std::string QuoteExecArgument(std::string_view argument);
 

@@ -5,7 +5,8 @@
 # anywhere outside the backends). The one library allowed is stb_image, in the forms, for PNG.
 # The Linux program's rooms keep their direction too: common holds the C library and the layers
 # below only; x11 and wayland build on common and never on each other; dialogs on nothing of ours
-# but the forms' geometry.
+# but the forms' geometry; the watcher (idle) on common alone, talking to the sessions through
+# system libraries and never through either show.
 set -uo pipefail
 root=$1
 std='<[a-z_]+>'
@@ -47,6 +48,7 @@ if [ -d "$linux" ]; then
   mapfile -t x11 < <(room x11)
   mapfile -t wayland < <(room wayland)
   mapfile -t dialogs < <(room dialogs)
+  mapfile -t idle < <(room idle)
   below="\"forms/[A-Za-z0-9]+\.h\"|$(names "$root/src")"
   generated='"[a-z0-9-]+-client-protocol\.h"'
   # common: the C library and POSIX, no window system.
@@ -54,7 +56,8 @@ if [ -d "$linux" ]; then
   check linux-x11 "$below|$(names "$linux/common" "$linux/x11" "$linux/dialogs")|<[^>]+>" "${x11[@]}"
   check linux-wayland "$below|$(names "$linux/common" "$linux/wayland")|$generated|<[^>]+>" "${wayland[@]}"
   check linux-dialogs "\"forms/Geometry\.h\"|$(names "$linux/dialogs")|<[^>]+>" "${dialogs[@]}"
-  check linux-main "$below|$(names "$linux/common" "$linux/x11" "$linux/wayland")|<[^>]+>" "$linux/main.cpp"
+  check linux-idle "$below|$(names "$linux/common" "$linux/idle")|$generated|<[^>]+>" "${idle[@]}"
+  check linux-main "$below|$(names "$linux/common" "$linux/x11" "$linux/wayland" "$linux/idle")|<[^>]+>" "$linux/main.cpp"
   # No edge between the two shows through system headers either.
   if grep -nE '#[[:space:]]*include[[:space:]]*<(wayland|xkbcommon)' "${x11[@]}" "${common[@]}"; then
     echo "FAIL: the X11 show or common includes Wayland headers"; status=1
@@ -62,6 +65,17 @@ if [ -d "$linux" ]; then
   if grep -nE '#[[:space:]]*include[[:space:]]*<(X11/|SDL|gtk|gdk)' "${wayland[@]}" "${common[@]}"; then
     echo "FAIL: the Wayland show or common includes X11, SDL or GTK headers"; status=1
   fi
+  # The watcher starts the show as a program of its own: no toolkit of the shows in it.
+  if grep -nE '#[[:space:]]*include[[:space:]]*<(SDL|gtk|gdk|xkbcommon)' "${idle[@]}"; then
+    echo "FAIL: the watcher includes a show's toolkit"; status=1
+  fi
+  # Its logic library needs no session: no system library beyond the C and C++ ones.
+  for file in "${idle[@]}"; do
+    case $(basename "$file") in IdleCommandLine.*|IdleSourceChoice.*|IdleWatch.*|AutostartEntry.*) ;; *) continue ;; esac
+    if grep -nE '#[[:space:]]*include[[:space:]]*<(X11/|wayland|gio|glib)' "$file"; then
+      echo "FAIL: the watcher's logic ($file) includes a session's library"; status=1
+    fi
+  done
 fi
 [ ${#forms[@]} -gt 10 ] || { echo "FAIL: found only ${#forms[@]} forms files"; status=1; }
 exit $status

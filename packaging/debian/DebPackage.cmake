@@ -49,14 +49,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZERPO_DEB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xscreensaver)
+# Every text of the dialogs is Japanese: a font that has its glyphs (fonts-japanese-gothic is what
+# Debian's Japanese Gothic fonts provide).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, fonts-ipafont-gothic | fonts-japanese-gothic")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "screen saver with flying fish and clouds in a black sky
 Zerpo is an animated screen saver. Three cartoon flying fish sway along
 sine paths while they cross a black sky and five clouds drift by. Once a
 minute a small fish may dash across; click it and the sky turns navy.
 .
 This package holds the XScreenSaver hack, its description for
-xscreensaver-settings, a manual page and a desktop entry.")
+xscreensaver-settings, a manual page and the screen saver entry that
+MATE's and XFCE's screen saver settings list. On other desktops
+(GNOME, KDE Plasma, sway) `zerpo --when-idle` starts the show when the
+session is idle.")
 include(CPack)
 
 add_custom_target(deb

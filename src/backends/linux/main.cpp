@@ -10,6 +10,7 @@
 
 #include "ErrorLine.h"
 #include "HackCommandLine.h"
+#include "IdleCommand.h"
 #include "ProcessPath.h"
 #include "SdlPlatform.h"
 #include "WaylandPlatform.h"
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: '%s' is not a scale from 1 to 4\n", program.c_str(), scale.text.c_str());
         return 1;
     }
+    // The watcher and its autostart entry, before anything of a display is touched.
+    if (const auto status = zerpo::idle::RunIdleCommand(
+            args, program, argc > 0 ? argv[0] : nullptr,
+            scale.kind == zerpo::ScaleOption::Kind::Given ? std::optional<std::string>(scale.text) : std::nullopt)) {
+        return *status;
+    }
     const zerpo::HackRequest request = zerpo::ParseHackCommandLine(args, std::getenv("XSCREENSAVER_WINDOW"));
     using Kind = zerpo::HackRequest::Kind;
     if (request.kind == Kind::Help) {
@@ -54,7 +61,10 @@ int main(int argc, char** argv) {
     }
     // The show runs natively where a Wayland compositor answers; the dialogs, the preview and the
     // hack modes stay X11 clients (through XWayland there).
-    if (request.kind == Kind::Entry && zerpo::ModeOf(args) == zerpo::Mode::Show) {
+    // The desktop entry launched from a menu: the show, which a key ends, and not a drawing on the
+    // desktop that nothing ends.
+    if (request.kind == Kind::Show) args = {"/s"};
+    if ((request.kind == Kind::Entry || request.kind == Kind::Show) && zerpo::ModeOf(args) == zerpo::Mode::Show) {
         const std::optional<double> wanted =
             scale.kind == zerpo::ScaleOption::Kind::Given ? std::optional<double>(scale.scale) : std::nullopt;
         std::string whyNotWayland;
@@ -77,6 +87,7 @@ int main(int argc, char** argv) {
     std::uint32_t window = request.window;
     switch (request.kind) {
     case Kind::Entry:
+    case Kind::Show:
         return zerpo::RunZerpo(platform, args);
     case Kind::Help:
         break;  // answered above, before anything of the display is touched

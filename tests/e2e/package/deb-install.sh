@@ -1,5 +1,6 @@
 # The Debian package on a system: apt-get installs it with its dependencies, man finds its page in
-# section 6, the real XScreenSaver runs the installed hack by name, and apt-get remove leaves none
+# section 6, the real XScreenSaver runs the installed hack by name, MATE's screen saver service runs
+# its desktop entry (and the entry launched from a menu runs the show), and apt-get remove leaves none
 # of its files behind. Needs root and a system without another zerpo package; the package comes
 # from the deb test. Arguments: ZERPO X11PROBE SHOTS_FOLDER BUILD_FOLDER
 if ((EUID != 0)); then
@@ -26,7 +27,8 @@ installed=1
 [[ $(dpkg-query -W -f='${Status}' zerpo) == "install ok installed" ]] || fail "dpkg does not list zerpo as installed"
 mapfile -t owned < <(dpkg -L zerpo)
 MODULE=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zerpo/zerpo-dialogs.so
-for path in /usr/libexec/xscreensaver/zerpo /usr/bin/zerpo "$MODULE" /usr/share/xscreensaver/config/zerpo.xml \
+for path in /usr/libexec/xscreensaver/zerpo /usr/bin/zerpo "$MODULE" "${MODULE%/*}/zerpo-idle.so" \
+    /usr/share/xscreensaver/config/zerpo.xml \
     /usr/share/applications/screensavers/zerpo.desktop /usr/share/doc/zerpo/copyright; do
     [[ -e $path ]] || fail "apt-get install left no $path"
 done
@@ -52,12 +54,27 @@ env -u DISPLAY /usr/libexec/xscreensaver/zerpo /a >"$WORK/box.out" 2>&1 || statu
 ((status == 1)) && [[ $(head -n1 "$WORK/box.out") == 'zerpo: パスワード対応していません' ]] &&
     grep -q 'X ディスプレイに接続できません' "$WORK/box.out" || fail "the installed zerpo /a: status $status, $(cat "$WORK/box.out")"
 ok "the installed program loads its dialogs' module ($MODULE)"
+# The watcher's module: loaded, it finds no session to watch (a missing module would say so).
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=/nonexistent zerpo --when-idle 5 \
+    >"$WORK/watch.out" 2>&1 || status=$?
+((status == 1)) && grep -q 'cannot tell when this session is idle' "$WORK/watch.out" ||
+    fail "the installed zerpo --when-idle: status $status, $(cat "$WORK/watch.out")"
+ok "the installed program loads its watcher's module"
 
 # The daemon's own test, pointed at the installed hack.
 ZERPO_INSTALLED=1 bash "$(dirname "$0")/../xscreensaver/xscreensaver.sh" /usr/libexec/xscreensaver/zerpo "$PROBE" \
     "$SHOTS" "$BUILD" 2>&1 | sed 's/^/  /'
 ((PIPESTATUS[0] == 0)) || fail "XScreenSaver did not run the installed hack"
 ok "the real XScreenSaver runs the installed hack"
+
+# MATE's screen saver service with the installed entry, and the entry launched from a menu.
+if command -v mate-screensaver >/dev/null; then
+    ZERPO_INSTALLED=1 bash "$(dirname "$0")/../xscreensaver/mate.sh" /usr/libexec/xscreensaver/zerpo "$PROBE" \
+        "$SHOTS" "$BUILD" 2>&1 | sed 's/^/  /'
+    ((PIPESTATUS[0] == 0)) || fail "mate-screensaver did not run the installed entry"
+    ok "mate-screensaver runs the installed entry; launched from a menu it runs the show"
+fi
 
 apt remove zerpo >>"$WORK/apt.log" 2>&1 || fail "apt-get remove failed: $(tail -n 20 "$WORK/apt.log")"
 installed=

@@ -13,14 +13,14 @@ ok "cmake --build --target deb wrote $(basename "$DEB")"
 field() { dpkg-deb -f "$DEB" "$1"; }
 [[ $(field Package) == zerpo && $(field Version) == 2.0.1.0 && $(field Architecture) == "$arch" ]] ||
     fail "package fields: $(dpkg-deb -f "$DEB" Package Version Architecture)"
-[[ $(field Recommends) == xscreensaver ]] || fail "Recommends: $(field Recommends)"
+[[ $(field Recommends) == "xscreensaver, fonts-ipafont-gothic | fonts-japanese-gothic" ]] || fail "Recommends: $(field Recommends)"
 # Depends come from the libraries the program and its dialogs' module link, each with its version.
 depends=$(field Depends)
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 for library in libc6 libsdl2-2.0-0 libgtk-3-0 libx11-6 libstdc++6; do
     grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
 done
-ok "fields: zerpo 2.0.1.0 $arch, Recommends xscreensaver, Depends $depends"
+ok "fields: zerpo 2.0.1.0 $arch, Recommends $(field Recommends), Depends $depends"
 
 # Exactly these files, nothing of the build or the tests; the program stripped and executable,
 # the dialogs' module stripped, in Debian's place for a private module.
@@ -30,6 +30,7 @@ expected=$(sort <<LIST
 -rwxr-xr-x ./usr/libexec/xscreensaver/zerpo
 lrwxrwxrwx ./usr/bin/zerpo
 -rw-r--r-- ./usr/lib/$multiarch/zerpo/zerpo-dialogs.so
+-rw-r--r-- ./usr/lib/$multiarch/zerpo/zerpo-idle.so
 -rw-r--r-- ./usr/share/xscreensaver/config/zerpo.xml
 -rw-r--r-- ./usr/share/man/man6/zerpo.6.gz
 -rw-r--r-- ./usr/share/applications/screensavers/zerpo.desktop
@@ -42,15 +43,17 @@ LIST
 mkdir "$WORK/root"
 dpkg-deb -x "$DEB" "$WORK/root"
 file "$WORK/root/usr/libexec/xscreensaver/zerpo" | grep -q ', stripped' || fail "the program is not stripped"
-file "$WORK/root/usr/lib/$multiarch/zerpo/zerpo-dialogs.so" | grep -q ', stripped' || fail "the module is not stripped"
+for module in zerpo-dialogs zerpo-idle; do
+    file "$WORK/root/usr/lib/$multiarch/zerpo/$module.so" | grep -q ', stripped' || fail "$module.so is not stripped"
+done
 desktop=$WORK/root/usr/share/applications/screensavers/zerpo.desktop
-grep -qx 'Exec=/usr/libexec/xscreensaver/zerpo --root' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
+grep -qx 'Exec=/usr/libexec/xscreensaver/zerpo --screensaver-entry' "$desktop" && grep -qx 'Categories=Screensaver;' "$desktop" ||
     fail "desktop entry: $(cat "$desktop")"
 # zerpo on PATH: a relative link to the hack, so the command the README gives works.
 [[ $(readlink "$WORK/root/usr/bin/zerpo") == ../libexec/xscreensaver/zerpo ]] ||
     fail "/usr/bin/zerpo: $(ls -l "$WORK/root/usr/bin/zerpo" 2>&1)"
 "$WORK/root/usr/bin/zerpo" --help | grep -q '^usage: zerpo ' || fail "usr/bin/zerpo --help prints no usage"
-ok "files: the hack and its link on PATH, its dialogs' module, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
+ok "files: the hack and its link on PATH, its dialogs' and watcher's modules, zerpo.xml, zerpo.6.gz, the desktop entry, copyright and changelog"
 
 # The manual page: maximal compression without a time stamp (so builds repeat), and it renders
 # without a warning, naming every mode, hack option, the environment and the exit statuses.
@@ -61,7 +64,8 @@ page=$WORK/root/usr/share/man/man6/zerpo.6.gz
 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$WORK/man.txt" 2>"$WORK/man.err" || fail "man -l failed: $(cat "$WORK/man.err")"
 [[ ! -s $WORK/man.err ]] || fail "man -l warns: $(cat "$WORK/man.err")"
 for text in NAME SYNOPSIS DESCRIPTION MODES OPTIONS ENVIRONMENT 'EXIT STATUS' '/s' '/p ID, /l ID' \
-    '--root' '--window-id ID' '--scale S' '--help' DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0' \
+    '--root' '--window-id ID' '--scale S' '--help' '--screensaver-entry' '--when-idle TIME' '--autostart on' \
+    'STARTING WHEN IDLE' XDG_CONFIG_HOME DISPLAY XSCREENSAVER_WINDOW GDK_SCALE 'Zerpo 2.0.1.0' \
     "/usr/lib/$multiarch/zerpo/zerpo-dialogs.so"; do
     grep -qF -- "$text" "$WORK/man.txt" || fail "the manual page does not show '$text'"
 done

@@ -61,6 +61,14 @@ TEST(HackCommandLineTest, SplitsHackOptionsFromWindowsSwitches) {
         {{"--window-id", "+5"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "0x-5"}, nullptr, Kind::NotAWindowId, 0},
         {{"--window-id", "0x"}, nullptr, Kind::NotAWindowId, 0},
+        // The desktop entry's word: the service's window when it gives one, else the show.
+        {{"--screensaver-entry"}, nullptr, Kind::Show, 0},
+        {{"--screensaver-entry"}, "", Kind::Show, 0},
+        {{"-screensaver-entry"}, "0x400008", Kind::Window, 0x400008},
+        {{"--screensaver-entry"}, "abc", Kind::NotAWindowId, 0},
+        {{"--screensaver-entry", "--root"}, nullptr, Kind::Root, 0},
+        {{"--screensaver-entry", "--window-id", "77"}, nullptr, Kind::Window, 77},
+        {{"--screensaver-entry", "extra"}, nullptr, Kind::Usage, 0},
         // Help, with one dash or two, unless an unknown option comes first.
         {{"--help"}, nullptr, Kind::Help, 0},
         {{"-help"}, "0x400008", Kind::Help, 0},

@@ -54,6 +54,7 @@ HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const cha
     if (!IsHackOption(args[0])) return request;
 
     bool root = false;
+    bool entry = false;
     std::optional<std::string> windowText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
@@ -69,6 +70,8 @@ HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const cha
         }
         if (name == "root") {
             root = true;
+        } else if (name == "screensaver-entry") {
+            entry = true;
         } else if (name == "window-id") {
             if (i + 1 >= args.size()) {
                 request.kind = HackRequest::Kind::Usage;
@@ -93,6 +96,9 @@ HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const cha
         }
     } else if (root) {
         request.kind = HackRequest::Kind::Root;
+        if (hostGiven) hostWindow();
+    } else if (entry) {
+        request.kind = HackRequest::Kind::Show;
         if (hostGiven) hostWindow();
     }
     return request;
@@ -150,7 +156,8 @@ std::string HackUsage(std::string_view programName) {
 }
 
 std::string HackHelp(std::string_view programName) {
-    return HackUsage(programName) + R"(
+    const std::string name(programName);
+    return HackUsage(programName) + "\n       " + name + " --when-idle TIME | --autostart on [TIME] | --autostart off" + R"(
 
 Zerpo, an animated screen saver: three flying fish and five clouds cross a
 black sky, and now and then a small fish dashes across.
@@ -168,9 +175,23 @@ Options, with one dash or two (--root and --window-id make it a hack):
   --window-id ID draw into window ID (decimal, or hexadecimal after 0x)
   --scale S      draw S times as large, S from 1 to 4 (such as 1.5), in any
                  mode; default: $GDK_SCALE, else Xft.dpi / 96, else 1
+  --screensaver-entry
+                 what the desktop entry runs: $XSCREENSAVER_WINDOW when a
+                 screen saver service gives it, else the show (/s)
   --help         print this help and exit
 With no arguments and $XSCREENSAVER_WINDOW set, it draws into that window.
 A hack leaves keys and the pointer to its host and ends on SIGTERM or SIGINT.
+
+Starting by itself, with no screen saver service (GNOME, KDE Plasma, sway):
+  --when-idle TIME
+                 watch the session and run the show once it has been idle
+                 for TIME: minutes (5) or with a unit (30s, 5m, 1h), from 1
+                 second to 8 hours; again after each show. It ends with the
+                 session, or on SIGTERM or SIGINT. Nothing starts while an
+                 application keeps the session awake (a video, say).
+  --autostart on [TIME], --autostart off
+                 start the watcher at each login (TIME: 10 minutes unless
+                 given), or no longer: an entry in ~/.config/autostart
 
 The show: once a minute a dash is chosen. Before the first catch only about
 every other choice shows a fish: a small camouflaged fish crosses from left
@@ -183,7 +204,8 @@ the red fish with flame fins count as sky. Clicks do not end it, nor
 movement over a cloud, the grey fish or a dash fish, nor movement while the
 small fish dashes before the catch.
 
-Exit status: 0; 1 after an error, an unknown option or a bad scale.
+Exit status: 0; 1 after an error, an unknown option or a bad scale; 2 after
+a bad idle time.
 See zerpo(6).
 )";
 }

@@ -13,6 +13,7 @@ struct HackRequest {
     enum class Kind {
         Entry,         // Windows-style switches (or none): the entry runs as it is
         Root,          // --root: the host's window, the virtual root or the root
+        Show,          // --screensaver-entry without $XSCREENSAVER_WINDOW: the show, as /s
         Window,        // --window-id ID, or $XSCREENSAVER_WINDOW with no arguments: `window`
         Help,          // --help: the usage and what the program does, on standard output
         Usage,         // an option we do not know, or one missing its value
@@ -33,6 +34,8 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text);
 // with a value such as -c:1234; anything else is a Windows-style switch and goes to the entry, as
 // does the empty command line unless $XSCREENSAVER_WINDOW is set. With no arguments or --root, a
 // non-empty $XSCREENSAVER_WINDOW is the window (Window) or an error (NotAWindowId).
+// --screensaver-entry is what the desktop entry runs: the host's window when a screen saver service
+// gives one in $XSCREENSAVER_WINDOW, else (launched from a menu) the show, which a key ends.
 HackRequest ParseHackCommandLine(const std::vector<std::string>& args, const char* xscreensaverWindow);
 
 // The --scale S option (also -scale S, --scale=S), taken out of the words wherever it stands, in

@@ -1,4 +1,4 @@
-// Reads the program's own file from the process's link to it.
+// Reads the program's own file from the process's link to it, and where its modules lie.
 #include "ProcessPath.h"
 
 #include <filesystem>
@@ -16,6 +16,17 @@ std::optional<std::string> OwnExecutable() {
 std::string ExecutablePath(const char* fallback) {
     if (auto path = OwnExecutable()) return *path;
     return fallback != nullptr ? fallback : "zerpo";
+}
+
+std::vector<std::filesystem::path> ModulePaths(const std::filesystem::path& executable, const std::string& module,
+                                               const std::filesystem::path& installed) {
+    std::vector<std::filesystem::path> paths;
+    if (!executable.empty()) {
+        paths.push_back(executable.parent_path() / module);
+        if (installed.is_relative()) paths.push_back((executable.parent_path() / installed / module).lexically_normal());
+    }
+    if (installed.is_absolute()) paths.push_back(installed / module);
+    return paths;
 }
 
 }  // namespace zerpo

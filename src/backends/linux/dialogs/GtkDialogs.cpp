@@ -4,6 +4,7 @@
 // centre, which needs the window manager's frame extents before the window is mapped
 // (_NET_REQUEST_FRAME_EXTENTS).
 #include "DialogToolkit.h"
+#include "TextFallback.h"
 #include "WindowManager.h"
 
 #include <X11/Xatom.h>
@@ -18,11 +19,12 @@
 namespace zerpo {
 namespace {
 
-// The stand-in for the dialog's font, a Japanese proportional Gothic, at the same pixel height.
+// The stand-in for the dialog's font, a Japanese proportional Gothic, at the same pixel height;
+// without it, any sans-serif font (the texts are then English, see TextFallback.h).
 // GTK's theme would make a 25-pixel button taller than that, so its minimum size goes. The
 // default button gets the darker frame that marks it as the one Enter presses.
 constexpr const char* kCss =
-    "* { font-family: IPAPGothic; font-size: 12px; }\n"
+    "* { font-family: IPAPGothic, sans-serif; font-size: 12px; }\n"
     "button { min-height: 0; min-width: 0; padding: 0 6px; }\n"
     "button.default { border-color: #1a5fb4; box-shadow: inset 0 0 0 1px #1a5fb4; }\n";
 
@@ -273,11 +275,13 @@ bool GtkDialogs::Start() {
     return true;
 }
 
-bool GtkDialogs::MessageBox(const std::string& caption, const std::string& text, bool stopIcon) {
+bool GtkDialogs::MessageBox(const std::string& shownCaption, const std::string& shownText, bool stopIcon) {
     if (!Start()) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        std::fprintf(stderr, "%s: %s\n", shownCaption.c_str(), shownText.c_str());
         return false;
     }
+    std::string caption = shownCaption, text = shownText;
+    MakeReadable({&caption, &text});
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
@@ -339,19 +343,21 @@ bool GtkDialogs::MessageBox(const std::string& caption, const std::string& text,
 
 bool GtkDialogs::RunSettings(const SettingsDialogRequest& request) {
     if (!Start()) return false;
+    std::string caption = request.caption, labelText = request.label.text, buttonText = request.button.text;
+    MakeReadable({&caption, &labelText, &buttonText});
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), request.caption.c_str());
+    gtk_window_set_title(GTK_WINDOW(window), caption.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
 
     GtkWidget* client = gtk_fixed_new();
     gtk_widget_set_size_request(client, request.clientWidth, request.clientHeight);
-    GtkWidget* label = gtk_label_new(request.label.text.c_str());
+    GtkWidget* label = gtk_label_new(labelText.c_str());
     // The label is centred vertically on its box, as its layout asks.
     int minimum = 0, natural = 0;
     gtk_widget_get_preferred_height(label, &minimum, &natural);
     gtk_fixed_put(GTK_FIXED(client), label, request.label.left,
                   request.label.top + (request.label.height - natural) / 2);
-    GtkWidget* button = gtk_button_new_with_label(request.button.text.c_str());
+    GtkWidget* button = gtk_button_new_with_label(buttonText.c_str());
     gtk_widget_set_size_request(button, request.button.width, request.button.height);
     gtk_fixed_put(GTK_FIXED(client), button, request.button.left, request.button.top);
     gtk_container_add(GTK_CONTAINER(window), client);

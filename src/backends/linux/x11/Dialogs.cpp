@@ -30,27 +30,10 @@ void LogDialog(const char* kind, const std::string& caption, const std::string& 
     }
 }
 
-// Where the module may be, in the order tried: beside the executable (the build tree), then where
-// the install rules put it (ZERPO_DIALOGS_INSTALL_DIR: relative to the executable's folder, so that
-// an install under any prefix finds it, or absolute). Only the executable's own file decides:
-// never the current folder or the environment, which would let anyone choose the code that runs.
-std::vector<std::filesystem::path> ModulePaths(const std::filesystem::path& executable) {
-    const std::filesystem::path installed(ZERPO_DIALOGS_INSTALL_DIR);
-    std::vector<std::filesystem::path> paths;
-    if (!executable.empty()) {
-        paths.push_back(executable.parent_path() / ZERPO_DIALOGS_MODULE);
-        if (installed.is_relative()) {
-            paths.push_back((executable.parent_path() / installed / ZERPO_DIALOGS_MODULE).lexically_normal());
-        }
-    }
-    if (installed.is_absolute()) paths.push_back(installed / ZERPO_DIALOGS_MODULE);
-    return paths;
-}
-
 // The first module that loads and has the factory of this build; otherwise null, with dlerror()'s
 // account of each place in `why`. A module is never closed: GTK cannot be unloaded.
 DialogToolkit* LoadToolkit(const std::filesystem::path& executable, std::string& why) {
-    for (const std::filesystem::path& path : ModulePaths(executable)) {
+    for (const std::filesystem::path& path : ModulePaths(executable, ZERPO_DIALOGS_MODULE, ZERPO_DIALOGS_INSTALL_DIR)) {
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module != nullptr) {
             const char* name = ZERPO_DIALOG_TOOLKIT_NAME(ZERPO_DIALOG_TOOLKIT_FACTORY);

@@ -1,0 +1,228 @@
+// The watcher: finds the session's idle signal, then feeds its events to the state machine and
+// carries out what it decides. $ZERPO_IDLE_LOG names a file that gets one line per event, for
+// the tests (the watcher is otherwise quiet).
+#include "IdleWatcher.h"
+
+#include <glib-unix.h>
+#include <glib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "IdleSourceChoice.h"
+#include "IdleWatch.h"
+#include "MutterIdleSource.h"
+#include "SessionBus.h"
+#include "WaylandIdleSource.h"
+#include "X11IdleSource.h"
+
+extern char** environ;
+
+namespace zerpo::idle {
+namespace {
+
+// How often an inhibited idle session is asked again: often enough that the show follows soon
+// after the inhibitor ends, seldom enough to cost nothing.
+constexpr std::uint64_t kLongestRecheckMs = 60 * 1000;
+
+class Watcher : public IdleListener {
+public:
+    Watcher(const WatcherOptions& options, GMainLoop* loop) : options_(options), loop_(loop) {
+        if (const char* path = std::getenv("ZERPO_IDLE_LOG"); path != nullptr && *path != '\0') {
+            log_ = std::fopen(path, "ae");
+        }
+    }
+    ~Watcher() override {
+        if (recheck_ != 0) g_source_remove(recheck_);
+        if (childWatch_ != 0) g_source_remove(childWatch_);
+        if (bus_ != nullptr) g_object_unref(bus_);
+        if (log_ != nullptr) std::fclose(log_);
+    }
+
+    void Log(const std::string& line) {
+        if (log_ == nullptr) return;
+        std::fprintf(log_, "%s\n", line.c_str());
+        std::fflush(log_);
+    }
+
+    // Finds the idle signal in the order of ChooseIdleSource; false with a line when none answers.
+    bool FindSource() {
+        IdleOffers offers;
+        auto wayland = WaylandIdleSource::Connect(offers);
+        bus_ = ConnectSessionBus();
+        std::unique_ptr<MutterIdleSource> mutter;
+        std::unique_ptr<X11IdleSource> x11;
+        if (!offers.extIdleNotifier && !offers.kdeIdle) {
+            mutter = MutterIdleSource::Connect(bus_);
+            offers.mutterMonitor = mutter != nullptr;
+            if (!offers.mutterMonitor && !offers.waylandSession) {
+                x11 = X11IdleSource::Connect();
+                offers.x11Saver = x11 != nullptr;
+            }
+        }
+        kind_ = ChooseIdleSource(offers);
+        switch (kind_) {
+        case IdleSourceKind::ExtIdleNotifier:
+        case IdleSourceKind::KdeIdle:
+            wayland->Use(kind_);
+            source_ = std::move(wayland);
+            break;
+        case IdleSourceKind::MutterMonitor: source_ = std::move(mutter); break;
+        case IdleSourceKind::X11Saver: source_ = std::move(x11); break;
+        case IdleSourceKind::None:
+            std::fprintf(stderr,
+                         "%s: cannot tell when this session is idle: %s\n", options_.program.c_str(),
+                         offers.waylandSession
+                             ? "the Wayland compositor offers no idle protocol and no GNOME idle monitor answers"
+                             : "no Wayland compositor, GNOME idle monitor or X display with a screen saver answers");
+            return false;
+        }
+        Log("source " + std::string(IdleSourceName(kind_)));
+        return true;
+    }
+
+    bool Start() {
+        std::string error;
+        if (source_->Start(options_.idleMs, *this, error)) return true;
+        std::fprintf(stderr, "%s: %s\n", options_.program.c_str(), error.c_str());
+        return false;
+    }
+
+    void SessionIdle() override {
+        Log("idle");
+        Do(watch_.Idle(Inhibited()));
+    }
+    void SessionActive() override {
+        Log("active");
+        watch_.Active();
+        if (recheck_ != 0 && watch_.state() != IdleWatch::State::IdleInhibited) {
+            g_source_remove(recheck_);
+            recheck_ = 0;
+        }
+    }
+    void SessionGone() override {
+        Log("session gone");
+        g_main_loop_quit(loop_);
+    }
+
+    // Ends our show with the watcher: it is ours, and a show left behind would outlive a logout.
+    void EndShow() {
+        if (child_ <= 0) return;
+        kill(child_, SIGTERM);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        child_ = 0;
+    }
+
+private:
+    bool Inhibited() {
+        const bool inhibited = SessionIdleInhibited(bus_);
+        if (inhibited) Log("inhibited");
+        return inhibited;
+    }
+
+    void Do(WatchAction action) {
+        switch (action) {
+        case WatchAction::None: break;
+        case WatchAction::StartShow: StartShow(); break;
+        case WatchAction::RecheckLater: {
+            if (recheck_ != 0) break;
+            const auto ms = static_cast<guint>(std::min(options_.idleMs, kLongestRecheckMs));
+            recheck_ = g_timeout_add(ms, OnRecheck, this);
+            break;
+        }
+        }
+    }
+
+    static gboolean OnRecheck(gpointer data) {
+        auto* self = static_cast<Watcher*>(data);
+        self->recheck_ = 0;
+        self->Do(self->watch_.Recheck(self->Inhibited()));
+        return G_SOURCE_REMOVE;
+    }
+
+    void StartShow() {
+        source_->ShowStarting();
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(options_.executable.c_str()));
+        for (const std::string& arg : options_.showArgs) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, options_.executable.c_str(), nullptr, nullptr, argv.data(), environ);
+        if (failed != 0) {
+            std::fprintf(stderr, "%s: cannot start the show (%s): %s\n", options_.program.c_str(),
+                         options_.executable.c_str(), g_strerror(failed));
+            watch_.StartFailed();
+            return;
+        }
+        child_ = pid;
+        Log("show started " + std::to_string(pid));
+        childWatch_ = g_child_watch_add(pid, OnShowEnded, this);
+    }
+
+    static void OnShowEnded(GPid pid, gint status, gpointer data) {
+        auto* self = static_cast<Watcher*>(data);
+        g_spawn_close_pid(pid);
+        self->childWatch_ = 0;
+        self->child_ = 0;
+        self->Log("show ended " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
+        self->watch_.ShowEnded();
+    }
+
+    const WatcherOptions& options_;
+    GMainLoop* loop_;
+    std::FILE* log_ = nullptr;
+    GDBusConnection* bus_ = nullptr;
+    IdleSourceKind kind_ = IdleSourceKind::None;
+    std::unique_ptr<IdleSource> source_;
+    IdleWatch watch_;
+    guint recheck_ = 0;
+    guint childWatch_ = 0;
+    pid_t child_ = 0;
+};
+
+// Whether the descriptor has become readable: termination was asked for.
+bool Readable(int fd) {
+    pollfd entry{fd, POLLIN, 0};
+    return fd >= 0 && poll(&entry, 1, 0) > 0;
+}
+
+gboolean OnTermination(gint, GIOCondition, gpointer loop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int RunWatcher(const WatcherOptions& options) {
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    int status = 0;
+    {
+        Watcher watcher(options, loop);
+        if (watcher.FindSource() && watcher.Start()) {
+            const int fd = options.terminationFd;
+            const guint signals = fd >= 0 ? g_unix_fd_add(fd, G_IO_IN, OnTermination, loop) : 0;
+            if (!Readable(fd)) g_main_loop_run(loop);
+            const bool terminated = Readable(fd);
+            if (signals != 0 && !terminated) g_source_remove(signals);
+            watcher.Log(terminated ? "signal" : "end");
+            watcher.EndShow();
+        } else {
+            status = 1;
+        }
+    }
+    g_main_loop_unref(loop);
+    return status;
+}
+
+}  // namespace zerpo::idle
+
+extern "C" __attribute__((visibility("default"))) int ZERPO_IDLE_WATCHER_ENTRY(const zerpo::idle::WatcherOptions& options) {
+    return zerpo::idle::RunWatcher(options);
+}

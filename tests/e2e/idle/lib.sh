@@ -1,0 +1,32 @@
+# Shared by the watcher's tests on an X server (the X server's saver, and mutter's monitor with the
+# show on an Xvfb): the Linux suite's helpers, and the watcher run with its event log. Sourced
+# with the arguments ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
+source "$(dirname "${BASH_SOURCE[0]}")/../linux/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/events.sh"
+HELPER=$4
+IDLE_LOG=$WORK/idle.log
+unset XSCREENSAVER_WINDOW DBUS_SESSION_BUS_ADDRESS
+
+# start_watcher ARGS...: zerpo --when-idle ARGS in the background, its events in $WORK/idle.log;
+# ZERPO_PID names it.
+start_watcher() {
+    : >"$IDLE_LOG"
+    ZERPO_IDLE_LOG=$IDLE_LOG "$ZERPO" --when-idle "$@" >"$WORK/zerpo.out" 2>&1 &
+    ZERPO_PID=$!
+    BACKGROUND+=("$ZERPO_PID")
+}
+
+# end_show_with_key: waits for the show's window, presses a key, and expects the show's end with
+# status 0 in the watcher's log.
+end_show_with_key() {
+    local pid ended
+    pid=$(show_pid)
+    WINDOW_PID=$pid
+    poll 10 has_visible_window || fail "the show ($pid) showed no window"
+    settle
+    ended=$(count_event 'show ended')
+    xdotool key space
+    wait_event 'show ended' $((ended + 1)) 10
+    [[ $(sed -n 's/^show ended //p' "$IDLE_LOG" | tail -n1) == 0 ]] || fail "the show ended with status $(tail -n1 "$IDLE_LOG")"
+    not_running "$pid" || fail "the show $pid still runs"
+}

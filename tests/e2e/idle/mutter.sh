@@ -1,0 +1,68 @@
+# The watcher in a GNOME session: mutter's idle monitor (a headless mutter under its own session
+# bus) starts the show after the idle time; the show itself runs on an Xvfb of the test's, where a
+# key ends it, and the test tells mutter of the user's return (ResetIdletime). An idle inhibitor
+# held with a stand-in for GNOME's session manager keeps the show away until it is released; mutter
+# going ends the watcher with status 0.
+# Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
+command -v mutter >/dev/null || { echo "SKIP: no mutter"; exit 77; }
+source "$(dirname "$0")/lib.sh"
+unset WAYLAND_DISPLAY
+
+start_x 800x600x24
+# The session: its bus ends with mutter. dbus-run-session passes no signal on, so each of its
+# processes is ended by name at the end.
+MUTTER_DEBUG_RESET_IDLETIME=1 setsid env -u DISPLAY dbus-run-session -- bash -c \
+    'echo "$DBUS_SESSION_BUS_ADDRESS" >"$1.new" && mv "$1.new" "$1" &&
+     exec mutter --headless --wayland --no-x11 --wayland-display=zerpo-mutter --virtual-monitor 1280x720' \
+    _ "$WORK/bus" >"$WORK/mutter.log" 2>&1 &
+SESSION=$!
+BACKGROUND+=("$SESSION")
+poll 10 test -s "$WORK/bus" || fail "dbus-run-session started no bus: $(cat "$WORK/mutter.log")"
+export DBUS_SESSION_BUS_ADDRESS
+DBUS_SESSION_BUS_ADDRESS=$(cat "$WORK/bus")
+monitor() {
+    gdbus call --session --dest org.gnome.Mutter.IdleMonitor --object-path /org/gnome/Mutter/IdleMonitor/Core \
+        --method "org.gnome.Mutter.IdleMonitor.$1"
+}
+poll 30 monitor GetIdletime || fail "mutter's idle monitor does not answer: $(tail -n 5 "$WORK/mutter.log")"
+MUTTER=$(pgrep -P "$SESSION" -x mutter) || fail "no mutter under the session"
+BACKGROUND+=($(pgrep -P "$SESSION" -x dbus-daemon) "$MUTTER")
+# The user's return, as mutter would see a key.
+user_returns() { monitor ResetIdletime >/dev/null || fail "ResetIdletime failed"; }
+
+# Debian's python3, which has python3-gi, whatever python3 comes first on PATH.
+/usr/bin/python3 "$(dirname "$0")/session_manager.py" "$WORK/inhibit" >"$WORK/session-manager.out" 2>&1 &
+BACKGROUND+=($!)
+poll 10 grep -q ready "$WORK/session-manager.out" || fail "the session manager's stand-in did not start"
+
+start_watcher 2s
+wait_event 'source org.gnome.Mutter.IdleMonitor' 1 10
+user_returns
+wait_event 'show started' 1 10
+end_show_with_key
+user_returns
+wait_event active 1 10
+ok "mutter's idle watch started the show after 2 s idle; a key ended it with status 0"
+wait_event 'show started' 2 10
+one_show_at_most
+end_show_with_key
+user_returns
+ok "the next idle time started it again"
+
+# An application holds an idle inhibitor: the session goes idle, the watcher asks, no show.
+touch "$WORK/inhibit"
+wait_event active 2 10
+user_returns
+wait_event inhibited 2 15
+[[ $(count_event 'show started') == 2 ]] || fail "a show started while an inhibitor held: $(events | paste -sd, -)"
+grep -q 'IsInhibited(8) -> True' "$WORK/session-manager.out" || fail "the watcher did not ask the session manager"
+# Released while the session stays idle: the show follows.
+rm "$WORK/inhibit"
+wait_event 'show started' 3 10
+end_show_with_key
+ok "no show while the session manager held an idle inhibitor; the show came once it was released"
+
+# The compositor going ends the session, and the watcher with status 0.
+stop_processes "$MUTTER"
+expect_exit 0
+ok "mutter going ended the watcher with status 0"

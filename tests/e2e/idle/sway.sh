@@ -1,0 +1,55 @@
+# The watcher in a wlroots session: sway 1.7's org_kde_kwin_idle starts the native show after the
+# idle time, a key ends it, the next idle time starts it again, never two at once; a window holding
+# an idle inhibitor keeps the show away until it goes; sway going ends the watcher with status 0.
+# Arguments: ZERPO WLPOINTER SHOTS_FOLDER ZERPO_SIM IDLEHELPER
+source "$(dirname "$0")/../wayland/lib.sh"
+source "$(dirname "$0")/events.sh"
+cp "$5" "$WORK/bin/idlehelper"
+chmod a+rx "$WORK/bin/idlehelper"
+HELPER=$WORK/bin/idlehelper
+IDLE_LOG=$WORK/user/idle.log
+
+start_sway 1280x720
+as_user touch "$IDLE_LOG"
+ZERPO_ENV=(ZERPO_IDLE_LOG="$IDLE_LOG")
+start_zerpo --when-idle 2s
+wait_event 'source org_kde_kwin_idle' 1 10
+scene_drawn() { (($(count_colour "$(shot wait HEADLESS-1)" 000000) > 100000)); }
+# end_show_with_key: the show's scene on the output, then a key, and the show's end with status 0.
+end_show_with_key() {
+    local ended
+    poll 10 scene_drawn || fail "the show did not appear: $(events | paste -sd, -)"
+    settle
+    ended=$(count_event 'show ended')
+    key space
+    wait_event 'show ended' $((ended + 1)) 10
+    [[ $(sed -n 's/^show ended //p' "$IDLE_LOG" | tail -n1) == 0 ]] || fail "the show ended: $(tail -n1 "$IDLE_LOG")"
+}
+
+wait_event 'show started' 1 10
+poll 10 scene_drawn || fail "the show did not appear"
+shot show >/dev/null
+end_show_with_key
+ok "sway's idle timeout started the native show after 2 s; a key ended it with status 0"
+wait_event 'show started' 2 10
+for _ in 1 2 3 4; do one_show_at_most; sleep 1; done
+[[ $(count_event 'show started') == 2 ]] || fail "shows started while one ran: $(events | paste -sd, -)"
+end_show_with_key
+ok "the next idle time started it again, one show at a time"
+
+# A window holding an idle inhibitor: sway calls no idle time while it is seen.
+as_user_bg "$HELPER" wayland-inhibit >"$WORK/user/inhibit.out" 2>&1
+INHIBITOR=$BG_PID
+poll 10 grep -q ready "$WORK/user/inhibit.out" || fail "the inhibiting client did not start: $(cat "$WORK/user/inhibit.out")"
+swaymsg_ -t get_tree | grep -q '"inhibit_idle": true' || fail "sway does not see the inhibitor"
+sleep 6
+[[ $(count_event 'show started') == 2 ]] || fail "a show started while a window held an idle inhibitor"
+stop_processes "$INHIBITOR"
+wait_event 'show started' 3 10
+end_show_with_key
+ok "no show while a window held an idle inhibitor; it came once the window went"
+
+# The compositor going ends the watcher with status 0.
+stop_processes "$SWAY_PID"
+expect_exit 0
+ok "sway going ended the watcher with status 0"

@@ -108,14 +108,6 @@ std::vector<Picture> Decode(std::span<const std::uint8_t> data, bool exactlyOne,
     return pictures;
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFFu);
-    Put16(out, v >> 16);
-}
 
 }  // namespace
 
@@ -177,6 +169,16 @@ std::vector<std::uint8_t> EncodeIcon(const std::vector<Picture>& pictures) {
         }
     }
     return out;
+}
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFFu);
+    Put16(out, v >> 16);
 }
 
 }  // namespace zerpo

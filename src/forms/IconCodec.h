@@ -33,4 +33,8 @@ std::vector<Picture> DecodeStoredImages(std::span<const std::uint8_t> data);
 // the mask is set, so that drawing by AND-then-XOR shows what lies below.
 std::vector<std::uint8_t> EncodeIcon(const std::vector<Picture>& pictures);
 
+// The file's numbers, little-endian: the low 16 or 32 bits of `v` appended to `out`.
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v);
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v);
+
 }  // namespace zerpo

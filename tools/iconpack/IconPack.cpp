@@ -198,26 +198,18 @@ struct IconImage {
     std::vector<std::uint8_t> bytes;
 };
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFFu);
-    Put16(out, v >> 16);
-}
 
 // A 32-bit image: colour and straight alpha, bottom row first, then the 1-bit mask set where the
 // picture is wholly transparent, which systems that draw icons by their mask still read.
 std::vector<std::uint8_t> AlphaImage(const Rgba& in) {
     const int w = in.width, h = in.height;
     std::vector<std::uint8_t> out;
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(w));
-    Put32(out, static_cast<std::uint32_t>(2 * h));
-    Put16(out, 1);
-    Put16(out, 32);
-    for (int i = 0; i < 6; ++i) Put32(out, 0);
+    zerpo::Put32(out, 40);
+    zerpo::Put32(out, static_cast<std::uint32_t>(w));
+    zerpo::Put32(out, static_cast<std::uint32_t>(2 * h));
+    zerpo::Put16(out, 1);
+    zerpo::Put16(out, 32);
+    for (int i = 0; i < 6; ++i) zerpo::Put32(out, 0);
     const auto width = static_cast<std::size_t>(w);
     auto at = [&](int x, int y) {
         return &in.pixels[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
@@ -241,9 +233,9 @@ std::vector<std::uint8_t> AlphaImage(const Rgba& in) {
 // The icon file: the directory, then the images in the order given.
 std::vector<std::uint8_t> IconFile(const std::vector<IconImage>& images) {
     std::vector<std::uint8_t> out;
-    Put16(out, 0);
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(images.size()));
+    zerpo::Put16(out, 0);
+    zerpo::Put16(out, 1);
+    zerpo::Put16(out, static_cast<std::uint32_t>(images.size()));
     std::size_t offset = 6 + 16 * images.size();
     for (const IconImage& image : images) {
         // 256 is written as 0.
@@ -251,10 +243,10 @@ std::vector<std::uint8_t> IconFile(const std::vector<IconImage>& images) {
         out.push_back(static_cast<std::uint8_t>(image.height & 0xFF));
         out.push_back(0);
         out.push_back(0);
-        Put16(out, 1);
-        Put16(out, static_cast<std::uint32_t>(image.bitCount));
-        Put32(out, static_cast<std::uint32_t>(image.bytes.size()));
-        Put32(out, static_cast<std::uint32_t>(offset));
+        zerpo::Put16(out, 1);
+        zerpo::Put16(out, static_cast<std::uint32_t>(image.bitCount));
+        zerpo::Put32(out, static_cast<std::uint32_t>(image.bytes.size()));
+        zerpo::Put32(out, static_cast<std::uint32_t>(offset));
         offset += image.bytes.size();
     }
     for (const IconImage& image : images) out.insert(out.end(), image.bytes.begin(), image.bytes.end());

@@ -10,6 +10,7 @@
 
 #include "ErrorLine.h"
 #include "HackCommandLine.h"
+#include "InstanceLock.h"
 #include "IdleCommand.h"
 #include "ProcessPath.h"
 #include "SdlPlatform.h"
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
         // Nowhere to show: both reasons in one line, rather than only the X one.
         const std::string whyNotX = WhyNoXDisplay();
         if (!whyNotX.empty()) {
+            // A second start ends at once with status 0 whatever the displays: only the first
+            // start's failure is an error.
+            if (!zerpo::TakeInstanceLock(zerpo::kInstanceMutexName)) return 0;
             if (whyNotWayland.empty()) whyNotWayland = "WAYLAND_DISPLAY is not set";
             zerpo::PrintErrorLine(zerpo::ErrorLine(program, "neither the Wayland compositor (" + whyNotWayland +
                                                                 ") nor an X display (" + whyNotX + ") could be reached"));

@@ -64,7 +64,8 @@ fail() {
         grep -i -E 'error|fatal|critical' "$COMPOSITOR_LOG" | grep -v -E 'drm|DRM|X11-unix' | tail -n 5 | sed 's/^/  compositor: /' >&2
     exit 1
 }
-watch_for_stall
+# A measuring script runs for minutes on purpose.
+[[ -n ${ZERPO_MEASURING:-} ]] || watch_for_stall
 
 # as_user [NAME=VALUE...] COMMAND...: runs COMMAND as the session's user with a clean environment:
 # the user's HOME and runtime folder, the compositor's socket (WAYLAND_DISPLAY, always wayland-1

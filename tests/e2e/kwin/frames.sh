@@ -1,14 +1,14 @@
 # The native show on KWin with two outputs at one scale (1, 2 or 1.5, fractional): the scene on the
 # first output is zerpo-sim's frames at that scale, pixel for pixel, the second output has a black
 # cover, and a key ends the show with status 0.
-# Arguments: ZERPO SHOTS_FOLDER ZERPO_SIM SCALE
+# Arguments: ZERPO SHOTS_FOLDER ZERPO_SIM SCALE WxH (each output's size in the layout)
 source "$(dirname "$0")/../nested/lib.sh"
-scale=$4
+scale=$4 size=$5
 
-# Each output is 1280x720 in the layout, its window that times the scale in device pixels.
-w=$(awk -v s="$scale" 'BEGIN { print 1280 * s }') h=$(awk -v s="$scale" 'BEGIN { print 720 * s }')
+# Each output's window has its size in the layout times the scale, in device pixels.
+w=$(awk -v s="$scale" -v n="${size%x*}" 'BEGIN { print n * s }') h=$(awk -v s="$scale" -v n="${size#*x}" 'BEGIN { print n * s }')
 start_xvfb $((2 * w))x$h
-start_kwin 1280x720 2 "$scale"
+start_kwin "$size" 2 "$scale"
 first=${w}x$h+0+0 second=${w}x$h+$w+0
 # The pointer rests on the second output, away from the scene.
 mouse_to $((w + w / 2)) $((h / 2))

@@ -18,6 +18,8 @@ SIM=$3
 SESSION_PROGRAMS=()
 source "$(dirname "${BASH_SOURCE[0]}")/../session.sh"
 HOST_DISPLAY=
+# The compositor's XWayland display, for the X11 show, when it has one (XWAYLAND=1 asks for it).
+X_DISPLAY=
 
 # start_xvfb WxH: the Xvfb the compositor's windows open on, run by the session's user (so that
 # the compositor and the test's tools reach it without an authority file); sets HOST_DISPLAY.
@@ -145,32 +147,49 @@ expect_partial_damage() {
 # KWin (KDE Plasma), its X11 backend: one window per output, all opened at +0+0. The packaged
 # kwin_wayland carries a file capability these containers cannot grant, so a plain copy runs.
 # start_kwin WxH OUTPUTS [SCALE]: outputs side by side (the windows moved so), X11-0 the first; a
-# session bus for kscreen-doctor.
+# session bus for kscreen-doctor. Each start_* sets COMPOSITOR_PID.
 start_kwin() {
     local size=$1 outputs=$2 scale=${3:-1}
     cp /usr/bin/kwin_wayland "$WORK/bin/kwin_wayland"
     SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(start_session_bus session)")
     COMPOSITOR_LOG=$WORK/kwin.log
+    local xwayland=()
+    # KWin starts its programs once XWayland runs, with its DISPLAY.
+    [[ -n ${XWAYLAND:-} ]] && xwayland=(--xwayland sh -c "echo \$DISPLAY >$WORK/user/x-display")
     as_user_bg KWIN_COMPOSE=Q QT_QPA_PLATFORM=wayland DISPLAY="$HOST_DISPLAY" \
         "$WORK/bin/kwin_wayland" --x11-display "$HOST_DISPLAY" --socket wayland-1 --no-lockscreen \
         --no-global-shortcuts --no-kactivities --width "${size%x*}" --height "${size#*x}" \
-        --output-count "$outputs" --scale "$scale" >"$COMPOSITOR_LOG" 2>&1
+        --output-count "$outputs" --scale "$scale" "${xwayland[@]}" >"$COMPOSITOR_LOG" 2>&1
+    COMPOSITOR_PID=$BG_PID
     wait_wayland
-    kwin_windows() { (($(host xdotool search --onlyvisible --name '^KDE Wayland Compositor' | wc -l) >= outputs)); }
-    poll 10 kwin_windows || fail "KWin opened fewer than $outputs windows"
+    if [[ -n ${XWAYLAND:-} ]]; then
+        poll 20 test -s "$WORK/user/x-display" || fail "KWin started no XWayland"
+        X_DISPLAY=$(cat "$WORK/user/x-display")
+    fi
+    poll 20 has_windows "KDE Wayland Compositor" "$outputs" || fail "KWin opened fewer than $outputs windows"
     side_by_side "KDE Wayland Compositor"
 }
 
-# side_by_side TITLE: the compositor's output windows (their titles start with TITLE), which all open
-# at +0+0, moved to lie side by side as their outputs do, in the order they opened (their titles
-# may be all the same).
+# titled TITLE: the compositor's windows whose titles start with TITLE, "ID X Y W H" a line, in the
+# order they opened (xdotool's --name finds none of them: they have only a UTF-8 title).
+titled() {
+    local id rest
+    while read -r id rest; do
+        [[ $(host xdotool getwindowname "$id") == "$1"* ]] && echo "$id $rest"
+    done < <(host_windows | sort -n)
+    return 0
+}
+# has_windows TITLE N: at least N of them.
+has_windows() { (($(titled "$1" | wc -l) >= $2)); }
+
+# side_by_side TITLE: the compositor's output windows, which all open at +0+0, moved to lie side by
+# side as their outputs do, in the order they opened (their titles may be all the same).
 side_by_side() {
     local id w x=0
     while read -r id _ _ w _; do
-        [[ $(host xdotool getwindowname "$id") == "$1"* ]] || continue
         host xdotool windowmove "$id" "$x" 0
         x=$((x + w))
-    done < <(host_windows | sort -n)
+    done < <(titled "$1")
 }
 
 # kscreen-doctor ARGS...: KWin's outputs changed (or listed) as Plasma's display settings do.
@@ -188,9 +207,11 @@ start_gnome() {
         MUTTER_DEBUG_DUMMY_MODE_SPECS="$size" MUTTER_DEBUG_NUM_DUMMY_MONITORS="$monitors" \
         MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${scales%,}" XDG_SESSION_TYPE=wayland \
         gnome-shell --nested --wayland --wayland-display=wayland-1 >"$COMPOSITOR_LOG" 2>&1
+    COMPOSITOR_PID=$BG_PID
     wait_wayland 60
-    gnome_window() { host xdotool search --onlyvisible --name '^gnome-shell$'; }
-    poll 20 gnome_window || fail "GNOME Shell opened no window"
+    # XWayland starts with the first X client, on the display GNOME names in its log.
+    X_DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$COMPOSITOR_LOG" | head -n1)
+    poll 20 has_windows gnome-shell 1 || fail "GNOME Shell opened no window"
     # Out of the overview; the pointer over the last monitor (away from the top left's hot
     # corner, which opens the overview), so that the keys reach GNOME.
     mouse_to $((monitors * ${size%x*} - 100)) $((${size#*x} / 2))
@@ -202,14 +223,19 @@ start_gnome() {
 # start_weston WxH OUTPUTS [SCALE]
 start_weston() {
     local size=$1 outputs=$2 scale=${3:-1}
-    printf '[core]\nidle-time=0\n[shell]\nlocking=false\n' >"$WORK/weston.ini"
+    printf '[core]\nidle-time=0\nxwayland=%s\n[shell]\nlocking=false\n' "${XWAYLAND:+true}" >"$WORK/weston.ini"
     chmod 644 "$WORK/weston.ini"
     COMPOSITOR_LOG=$WORK/weston.log
-    as_user_bg DISPLAY="$HOST_DISPLAY" weston --config="$WORK/weston.ini" --backend=x11-backend.so \
+    as_user_bg DISPLAY="$HOST_DISPLAY" weston --config="$WORK/weston.ini" --backend=x11-backend.so --use-pixman \
         --socket=wayland-1 --width="${size%x*}" --height="${size#*x}" --output-count="$outputs" \
         --scale="$scale" >"$COMPOSITOR_LOG" 2>&1
+    COMPOSITOR_PID=$BG_PID
     wait_wayland
-    weston_windows() { (($(host xdotool search --onlyvisible --name '^Weston Compositor' | wc -l) >= outputs)); }
-    poll 10 weston_windows || fail "Weston opened fewer than $outputs windows"
+    # XWayland starts with the first X client, on the display Weston names in its log.
+    if [[ -n ${XWAYLAND:-} ]]; then
+        poll 10 grep -q 'xserver listening on display' "$COMPOSITOR_LOG" || fail "Weston offers no XWayland"
+        X_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$COMPOSITOR_LOG" | head -n1)
+    fi
+    poll 20 has_windows "Weston Compositor" "$outputs" || fail "Weston opened fewer than $outputs windows"
     side_by_side "Weston Compositor"
 }

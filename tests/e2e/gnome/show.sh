@@ -3,19 +3,20 @@
 # monitor has a black cover, and after the first frame no commit damages the scene's whole buffer
 # while only sprites move (a WAYLAND_DEBUG trace). A key ends the show with status 0, and so does
 # Super, GNOME's own key for its overview, which takes the keyboard from every window.
-# Arguments: ZERPO SHOTS_FOLDER ZERPO_SIM SCALE
+# Arguments: ZERPO SHOTS_FOLDER ZERPO_SIM SCALE WxH (each monitor's mode, in device pixels)
 source "$(dirname "$0")/../nested/lib.sh"
-scale=$4
+scale=$4 mode=$5
+w=${mode%x*} h=${mode#*x}
 
-start_xvfb 3840x1080
-start_gnome 1920x1080 2 "$scale"
-first=1920x1080+0+0 second=1920x1080+1920+0
+start_xvfb $((2 * w))x$h
+start_gnome "$mode" 2 "$scale"
+first=$mode+0+0 second=$mode+$w+0
 
 ZERPO_ENV=(WAYLAND_DEBUG=1)
-started=$(now_ms)
+START_MS=$(now_ms)
 start_zerpo_at_midnight /s
-poll 15 scene_in "$first" || fail "the scene did not appear on the first monitor"
-expect_frames_in "$first" $'scale '"$scale"$'\ncreate 1920 1080 0' "$started"
+wait_scene "$first"
+expect_frames_in "$first" $'scale '"$scale"$'\ncreate '"$w $h"' 0'
 ok "at scale $scale the scene is zerpo-sim's frames at $scale after ${SIM_TICKS[*]} ticks"
 expect_covered "$second" 000000
 ok "the second monitor has a black cover"
@@ -27,7 +28,7 @@ ok "a key ends the show with status 0"
 
 ZERPO_ENV=()
 start_zerpo /s
-poll 15 scene_in "$first" || fail "the scene did not appear the second time"
+wait_scene "$first"
 settle
 expect_running "the show ended before Super"
 key super

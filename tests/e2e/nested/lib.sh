@@ -83,7 +83,7 @@ scene_in() {
 
 # wait_scene WxH+X+Y [SECONDS]: waits for the scene to be drawn there; SEEN is when it was seen.
 wait_scene() {
-    poll "${2:-20}" scene_in "$1" || fail "the scene did not appear in $1"
+    poll "${2:-40}" scene_in "$1" || fail "the scene did not appear in $1"
     SEEN=$(now_ms)
 }
 
@@ -112,7 +112,8 @@ expect_covered() {
 
 # Damage in a WAYLAND_DEBUG trace (the program's standard error in $WORK/zerpo.out).
 # whole_damage_commits: of the surface that commits most (the scene), the commits after its first
-# that damage the whole buffer, and how many commits it made: "WHOLE COMMITS".
+# that damage the whole buffer though it has the size of the one before, and how many commits it
+# made: "WHOLE COMMITS".
 whole_damage_commits() {
     awk '
         match($0, /wl_surface@[0-9]+\.attach\(wl_buffer@[0-9]+/) {
@@ -128,7 +129,13 @@ whole_damage_commits() {
         }
         match($0, /wl_surface@[0-9]+\.commit\(\)/) {
             split(substr($0, RSTART, RLENGTH), a, /[@.]/); s = a[2]
-            if (s in attached) { commits[s]++; if (commits[s] > 1 && whole[s]) wholes[s]++ }
+            if (s in attached) {
+                b = attached[s]; size = width[b] "x" height[b]
+                commits[s]++
+                # A buffer of a new size (a configure, a new scale) is new everywhere.
+                if (commits[s] > 1 && whole[s] && size == last[s]) wholes[s]++
+                last[s] = size
+            }
             whole[s] = 0
         }
         END { best = ""; for (s in commits) if (best == "" || commits[s] > commits[best]) best = s

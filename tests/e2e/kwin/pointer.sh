@@ -51,7 +51,7 @@ kscreen output.X11-0.scale.1
 
 start_resting "${on_cover[@]}" 1280x720+0+0
 kscreen output.X11-0.disable
-wait_scene 1280x720+1280+0 5
+wait_scene 1280x720+1280+0
 still_running_after "switching off the scene's output"
 moving_ends "${on_cover[@]}"
 ok "the scene's output switched off under a pointer on the cover: the show runs on; a movement then ends it"

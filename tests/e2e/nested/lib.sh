@@ -210,6 +210,10 @@ start_gnome() {
     scales=$(printf "%s," $(for ((i = 0; i < monitors; i++)); do echo "$scale"; done))
     SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(start_session_bus session)")
     COMPOSITOR_LOG=$WORK/gnome-shell.log
+    # Without a display manager GNOME says once per user, in a banner over everything, that it
+    # cannot lock: this user has been told.
+    as_user mkdir -p "$WORK/home/.local/share/gnome-shell"
+    as_user touch "$WORK/home/.local/share/gnome-shell/lock-warning-shown"
     as_user_bg DBUS_SYSTEM_BUS_ADDRESS="$(start_session_bus system)" DISPLAY="$HOST_DISPLAY" \
         MUTTER_DEBUG_DUMMY_MODE_SPECS="$size" MUTTER_DEBUG_NUM_DUMMY_MONITORS="$monitors" \
         MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${scales%,}" XDG_SESSION_TYPE=wayland \

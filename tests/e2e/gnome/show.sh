@@ -18,7 +18,9 @@ start_zerpo_at_midnight /s
 wait_scene "$first"
 expect_frames_in "$first" $'scale '"$scale"$'\ncreate '"$w $h"' 0'
 ok "at scale $scale the scene is zerpo-sim's frames at $scale after ${SIM_TICKS[*]} ticks"
-expect_covered "$second" 000000
+# GNOME goes on drawing its arrow where the pointer rests until it moves (and GNOME tells the show it
+# entered): all else is black.
+expect_covered "$second" 000000 $((32 * 32 * scale * scale))
 ok "the second monitor has a black cover"
 expect_partial_damage 20
 ok "none of the scene's $DAMAGE_COMMITS commits after its first damaged the whole buffer"

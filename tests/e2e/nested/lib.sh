@@ -103,11 +103,12 @@ expect_frames_in() {
     expect_sim_frames "$last" "$setup" "${files[@]}"
 }
 
-# expect_covered WxH+X+Y RRGGBB: every pixel there has the colour.
+# expect_covered WxH+X+Y RRGGBB [OTHERS]: every pixel there has the colour, but for at most OTHERS
+# (a compositor's own arrow).
 expect_covered() {
-    local area=$1 size=${1%%+*} file
+    local area=$1 size=${1%%+*} others=${3:-0} file
     file=$(shot cover "$area")
-    (($(count_colour "$file" "$2") == ${size%x*} * ${size#*x})) || fail "$area is not wholly #$2 (see $file)"
+    (($(count_colour "$file" "$2") >= ${size%x*} * ${size#*x} - others)) || fail "$area is not wholly #$2 (see $file)"
 }
 
 # Damage in a WAYLAND_DEBUG trace (the program's standard error in $WORK/zerpo.out).

@@ -113,29 +113,29 @@ expect_covered() {
 
 # Damage in a WAYLAND_DEBUG trace (the program's standard error in $WORK/zerpo.out).
 # whole_damage_commits: of the surface that commits most (the scene), the commits after its first
-# that damage the whole buffer though it has the size of the one before, and how many commits it
-# made: "WHOLE COMMITS".
+# that damage the whole buffer, and how many commits it made: "WHOLE COMMITS". A buffer of a new
+# size (a configure, a new scale) is new everywhere, and a buffer's first commit may be damaged
+# whole too (the show has just made it): neither counts.
 whole_damage_commits() {
     awk '
+        match($0, /wl_shm_pool@[0-9]+\.create_buffer\(new id wl_buffer@[0-9]+, -?[0-9]+, [0-9]+, [0-9]+/) {
+            split(substr($0, RSTART, RLENGTH), a, /[@(, ]+/); width[a[6]] = a[8] + 0; height[a[6]] = a[9] + 0; fresh[a[6]] = 1
+        }
         match($0, /wl_surface@[0-9]+\.attach\(wl_buffer@[0-9]+/) {
-            split(substr($0, RSTART, RLENGTH), a, /[@.(]/); surface = a[2]; buffer = a[5]; attached[surface] = buffer
+            split(substr($0, RSTART, RLENGTH), a, /[@.(]/); attached[a[2]] = a[5]
         }
-        match($0, /wl_shm_pool@[0-9]+\.create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, [0-9]+, [0-9]+/) {
-            split(substr($0, RSTART, RLENGTH), a, /[@(, ]+/); width[a[5]] = a[7]; height[a[5]] = a[8]
-        }
-        match($0, /wl_surface@[0-9]+\.damage(_buffer)?\(-?[0-9]+, -?[0-9]+, [0-9]+, [0-9]+\)/) {
-            split(substr($0, RSTART, RLENGTH), a, /[@.(), ]+/); s = a[2]
-            b = attached[s]
-            if (a[3] == "damage_buffer" && a[4] <= 0 && a[5] <= 0 && a[6] >= width[b] && a[7] >= height[b]) whole[s] = 1
+        match($0, /wl_surface@[0-9]+\.damage_buffer\(-?[0-9]+, -?[0-9]+, [0-9]+, [0-9]+\)/) {
+            split(substr($0, RSTART, RLENGTH), a, /[@.(), ]+/); s = a[2]; b = attached[s]
+            if (b != "" && a[4] + 0 <= 0 && a[5] + 0 <= 0 && a[6] + 0 >= width[b] && a[7] + 0 >= height[b]) whole[s] = 1
         }
         match($0, /wl_surface@[0-9]+\.commit\(\)/) {
-            split(substr($0, RSTART, RLENGTH), a, /[@.]/); s = a[2]
-            if (s in attached) {
-                b = attached[s]; size = width[b] "x" height[b]
+            split(substr($0, RSTART, RLENGTH), a, /[@.]/); s = a[2]; b = attached[s]
+            if (b != "") {
+                size = width[b] "x" height[b]
                 commits[s]++
-                # A buffer of a new size (a configure, a new scale) is new everywhere.
-                if (commits[s] > 1 && whole[s] && size == last[s]) wholes[s]++
+                if (commits[s] > 1 && whole[s] && size == last[s] && !fresh[b]) wholes[s]++
                 last[s] = size
+                fresh[b] = 0
             }
             whole[s] = 0
         }

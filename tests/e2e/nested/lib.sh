@@ -41,7 +41,7 @@ start_session_bus() {
 
 # wait_wayland: the compositor's socket answers (wayland-info lists its globals).
 wait_wayland() {
-    poll "${1:-30}" as_user wayland-info || fail "the compositor did not start (see $COMPOSITOR_LOG)"
+    poll "${1:-30}" as_user timeout 10 wayland-info || fail "the compositor did not start (see $COMPOSITOR_LOG)"
 }
 
 # host_windows: the Xvfb's mapped top-level windows, "ID X Y W H" a line.

@@ -162,8 +162,13 @@ start_kwin() {
     SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(start_session_bus session)")
     COMPOSITOR_LOG=$WORK/kwin.log
     local xwayland=()
-    # KWin starts its programs once XWayland runs, with its DISPLAY.
-    [[ -n ${XWAYLAND:-} ]] && xwayland=(--xwayland sh -c "echo \$DISPLAY >$WORK/user/x-display")
+    # KWin starts its programs once XWayland runs, with its DISPLAY (a program without options:
+    # KWin would take them for its own).
+    if [[ -n ${XWAYLAND:-} ]]; then
+        printf '#!/bin/sh\necho "$DISPLAY" >%s\n' "$WORK/user/x-display" >"$WORK/bin/x-display"
+        chmod 755 "$WORK/bin/x-display"
+        xwayland=(--xwayland "$WORK/bin/x-display")
+    fi
     as_user_bg KWIN_COMPOSE=Q QT_QPA_PLATFORM=wayland DISPLAY="$HOST_DISPLAY" \
         "$WORK/bin/kwin_wayland" --x11-display "$HOST_DISPLAY" --socket wayland-1 --no-lockscreen \
         --no-global-shortcuts --no-kactivities --width "${size%x*}" --height "${size#*x}" \

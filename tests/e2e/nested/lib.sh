@@ -226,8 +226,13 @@ start_gnome() {
         gnome-shell --nested --wayland --wayland-display=wayland-1 >"$COMPOSITOR_LOG" 2>&1
     COMPOSITOR_PID=$BG_PID
     wait_wayland 60
-    # XWayland starts with the first X client, on the display GNOME names in its log.
-    X_DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$COMPOSITOR_LOG" | head -n1)
+    # XWayland starts with the first X client, on the display GNOME names in its log, for the
+    # clients that have the key GNOME writes to the runtime folder.
+    if [[ -n ${XWAYLAND:-} ]]; then
+        X_DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$COMPOSITOR_LOG" | head -n1)
+        poll 10 compgen -G "$WORK/run/.mutter-Xwaylandauth.*" || fail "GNOME wrote no key for XWayland"
+        SESSION_ENV+=(XAUTHORITY="$(compgen -G "$WORK/run/.mutter-Xwaylandauth.*" | head -n1)")
+    fi
     poll 20 has_windows gnome-shell 1 || fail "GNOME Shell opened no window"
     # Out of the overview; the pointer over the last monitor (away from the top left's hot
     # corner, which opens the overview), so that the keys reach GNOME.

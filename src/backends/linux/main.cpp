@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ErrorLine.h"
 #include "HackCommandLine.h"
 #include "ProcessPath.h"
 #include "SdlPlatform.h"
@@ -25,6 +26,14 @@ bool DesktopOfWaylandSession(Display* display) {
     const char* session = std::getenv("XDG_SESSION_TYPE");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (session != nullptr && std::string(session) == "wayland") || (wayland != nullptr && *wayland != '\0');
+}
+
+// Why the X display cannot be reached, for a line to the user; empty when it can.
+std::string WhyNoXDisplay() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') return "DISPLAY is not set";
+    if (zerpo::x11::Connection() == nullptr) return std::string("cannot open DISPLAY=") + name;
+    return {};
 }
 
 }  // namespace
@@ -48,7 +57,18 @@ int main(int argc, char** argv) {
     if (request.kind == Kind::Entry && zerpo::ModeOf(args) == zerpo::Mode::Show) {
         const std::optional<double> wanted =
             scale.kind == zerpo::ScaleOption::Kind::Given ? std::optional<double>(scale.scale) : std::nullopt;
-        if (auto native = zerpo::WaylandPlatform::Connect(program, wanted)) return zerpo::RunZerpo(*native, args);
+        std::string whyNotWayland;
+        if (auto native = zerpo::WaylandPlatform::Connect(program, wanted, whyNotWayland)) {
+            return zerpo::RunZerpo(*native, args);
+        }
+        // Nowhere to show: both reasons in one line, rather than only the X one.
+        const std::string whyNotX = WhyNoXDisplay();
+        if (!whyNotX.empty()) {
+            if (whyNotWayland.empty()) whyNotWayland = "WAYLAND_DISPLAY is not set";
+            zerpo::PrintErrorLine(zerpo::ErrorLine(program, "neither the Wayland compositor (" + whyNotWayland +
+                                                                ") nor an X display (" + whyNotX + ") could be reached"));
+            return 1;
+        }
     }
     zerpo::SdlPlatform platform(zerpo::ExecutablePath(argc > 0 ? argv[0] : nullptr));
     if (scale.kind == zerpo::ScaleOption::Kind::Given) platform.SetScaleOption(scale.scale);

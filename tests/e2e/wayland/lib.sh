@@ -16,6 +16,7 @@ SESSION_PROGRAMS=("$WLPOINTER_BUILT")
 source "$(dirname "${BASH_SOURCE[0]}")/../session.sh"
 WLPOINTER=$WORK/bin/$(basename "$WLPOINTER_BUILT")
 COMPOSITOR_LOG=$WORK/sway.log
+SWAY_OPTIONS=()
 X_DISPLAY=
 SWAYSOCK=
 
@@ -26,7 +27,8 @@ x_only() { as_user env -u WAYLAND_DISPLAY "$@"; }
 swaymsg_() { as_user swaymsg "$@"; }
 
 # start_sway [WxH [SCALE]]: sway with one output, HEADLESS-1 at 0,0 (default 1280x720 at scale 1),
-# XWayland on, and the lines of SWAY_CONFIG_EXTRA; sets X_DISPLAY and SWAYSOCK. The runtime folder is the test's own, so the socket
+# XWayland on, the lines of SWAY_CONFIG_EXTRA and sway's own options in SWAY_OPTIONS; sets X_DISPLAY
+# and SWAYSOCK. The runtime folder is the test's own, so the socket
 # names (wayland-1, sway-ipc.*) never meet another test's.
 start_sway() {
     local mode=${1:-1280x720} scale=${2:-1}
@@ -38,7 +40,7 @@ ${SWAY_CONFIG_EXTRA:-}
 EOF
     chmod 644 "$WORK/sway.config"
     as_user_bg WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        sway -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1
+        sway "${SWAY_OPTIONS[@]}" -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1
     SWAY_PID=$BG_PID
     poll 20 test -S "$WORK/run/wayland-1" || fail "sway did not start"
     poll 20 test -s "$WORK/user/x-display" || fail "sway started no XWayland"

@@ -4,6 +4,10 @@
 # Arguments: ZERPO WLPOINTER SHOTS_FOLDER ZERPO_SIM
 source "$(dirname "$0")/lib.sh"
 
+# sway 1.7 scans a full-screen toplevel's buffer out directly, and then shows pictures older than
+# the frames it was given and damaged (the program's buffers are whole and current: with direct
+# scan-out off, the same frames show right). Its composited path is the one tested here.
+SWAY_OPTIONS=(-D noscanout)
 start_sway 1280x720
 second=$(add_output 1024x768 1280 0)
 scene_drawn() { (($(count_colour "$(shot wait HEADLESS-1)" 000000) > 0)); }
@@ -36,3 +40,19 @@ ok "as toplevels the second output is covered"
 key Escape
 expect_exit 0
 ok "a key ends the toplevel show with status 0"
+
+# The keyboard moving between the scene and a cover stays with the show; leaving all of it (here an
+# empty workspace over the scene, as an overview opens over it elsewhere) ends the show as a key does.
+start_zerpo /s
+poll 10 scene_drawn || fail "the show did not appear again"
+as_user_bg wtype -s 15000  # a keyboard in the seat, pressing nothing
+sleep 1
+swaymsg_ focus output "$second" >/dev/null
+sleep 0.5
+swaymsg_ focus output HEADLESS-1 >/dev/null
+sleep 0.5
+expect_running "the keyboard moved from the scene to the cover and back"
+ok "the keyboard moves between the scene and a cover without ending the show"
+swaymsg_ workspace 9 >/dev/null
+expect_exit 0 5
+ok "the keyboard leaving every surface of the show ends it with status 0"

@@ -17,11 +17,16 @@ std::optional<std::size_t> ChooseSceneOutput(const std::vector<OutputPlace>& out
     return first;
 }
 
+double SceneScale(double wanted, bool haveViewporter) {
+    const double scale = ClampScale(wanted);
+    const double whole = std::round(scale);
+    return haveViewporter ? scale : whole;
+}
+
 BufferPlan PlanBuffer(std::int32_t logicalWidth, std::int32_t logicalHeight, double scale, bool haveViewporter) {
     BufferPlan plan;
-    scale = ClampScale(scale);
+    scale = SceneScale(scale, haveViewporter);
     const double whole = std::round(scale);
-    if (scale != whole && !haveViewporter) scale = whole;
     plan.scale = scale;
     if (scale == whole) {
         plan.bufferScale = static_cast<std::int32_t>(whole);

@@ -30,6 +30,10 @@ struct BufferPlan {
     bool viewport = false;
 };
 
+// The scale the scene draws at when `wanted` is asked for: clamped to the scene's range, and
+// rounded to a whole one where no viewporter can map a buffer of another scale onto its surface.
+double SceneScale(double wanted, bool haveViewporter);
+
 // `scale` is clamped to the scene's range. A scale that is not a whole number needs a viewporter;
 // without one it is rounded to the nearest whole one.
 BufferPlan PlanBuffer(std::int32_t logicalWidth, std::int32_t logicalHeight, double scale, bool haveViewporter);

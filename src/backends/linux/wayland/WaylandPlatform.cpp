@@ -8,8 +8,9 @@
 #include "forms/Clock.h"
 
 namespace zerpo {
-std::unique_ptr<WaylandPlatform> WaylandPlatform::Connect(const std::string& programName, std::optional<double> scale) {
-    auto show = wayland::Show::Connect(scale);
+std::unique_ptr<WaylandPlatform> WaylandPlatform::Connect(const std::string& programName, std::optional<double> scale,
+                                                          std::string& why) {
+    auto show = wayland::Show::Connect(scale, why);
     if (!show) return nullptr;
     return std::unique_ptr<WaylandPlatform>(new WaylandPlatform(programName, std::move(show)));
 }

@@ -1,91 +1,33 @@
-// The Wayland connection behind the show: globals, outputs, the scene's and the covers' surfaces,
-// the seat's pointer and keyboard, and the loop that runs the scene's timers and presents its frames.
+// The show on a Wayland compositor: the scene's surface on one output and covers on the others,
+// kept in step with the outputs; the pointer and the keyboard handed to the scene as the user's
+// input; and the loop that runs the scene's timers and presents its frames.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include <wayland-client.h>
-#include <xkbcommon/xkbcommon.h>
-
-#include "OutputLayout.h"
+#include "Connection.h"
+#include "Covers.h"
+#include "Cursor.h"
+#include "InputRules.h"
+#include "Outputs.h"
+#include "Presenter.h"
+#include "Seat.h"
+#include "ShellSurface.h"
 #include "Unit1.h"
-#include "forms/CoverSet.h"
-#include "forms/TimerSchedule.h"
 #include "forms/Exceptions.h"
-
-struct zwlr_layer_shell_v1;
-struct zwlr_layer_surface_v1;
-struct xdg_wm_base;
-struct xdg_surface;
-struct xdg_toplevel;
-struct wp_viewporter;
-struct wp_viewport;
-struct zxdg_output_manager_v1;
-struct zxdg_output_v1;
-struct wp_fractional_scale_manager_v1;
-struct wp_fractional_scale_v1;
-struct wl_cursor_theme;
+#include "forms/TimerSchedule.h"
 
 namespace zerpo::wayland {
 
-struct Surface;
-
-struct Output {
-    class Show* show = nullptr;
-    std::uint32_t name = 0;  // the registry's
-    wl_output* output = nullptr;
-    zxdg_output_v1* xdgOutput = nullptr;
-    std::int32_t scale = 1;
-    std::int32_t geometryX = 0, geometryY = 0, modeWidth = 0, modeHeight = 0;
-    std::optional<TPoint> logicalPosition;
-    std::optional<TPoint> logicalSize;
-    bool ready = false;   // its first description is complete
-    bool usable = true;   // false once the compositor took its surface away
-    Surface* surface = nullptr;
-
-    TRect Area() const;
-};
-
-struct ShmBuffer {
-    wl_buffer* buffer = nullptr;
-    std::uint32_t* pixels = nullptr;
-    std::size_t bytes = 0;
-    std::int32_t width = 0, height = 0;
-    bool busy = false;   // the compositor may still read it
-    bool fresh = true;   // holds nothing yet: composed whole
-    std::vector<TRect> behind;  // what the other buffer got since this one was last drawn
-};
-
-struct Surface {
-    class Show* show = nullptr;
-    Output* output = nullptr;
-    bool scene = false;
-    wl_surface* surface = nullptr;
-    zwlr_layer_surface_v1* layer = nullptr;
-    xdg_surface* xdgSurface = nullptr;
-    xdg_toplevel* toplevel = nullptr;
-    wp_viewport* viewport = nullptr;
-    wp_fractional_scale_v1* fractional = nullptr;
-    std::uint32_t preferred120 = 0;  // the fractional scale the compositor prefers; 0: none said
-    std::int32_t width = 0, height = 0;  // logical, as configured
-    std::int32_t pendingWidth = 0, pendingHeight = 0;  // an xdg toplevel's, until its surface's configure
-    bool configured = false;
-    bool closed = false;
-    // A cover's one-pixel picture of the sky, and the colour it has.
-    wl_buffer* coverBuffer = nullptr;
-    std::optional<TColor> coverColor;  // the colour it shows
-    TColor wantedColor = clBlack;       // the colour it is to show once configured
-};
-
-class Show : private CoverBackend {
+class Show : private Connection::Events, private ShellSurface::Events, private Seat::Events, private Covers::Host {
 public:
-    // Connects and reads the globals and outputs; null where the show cannot run natively.
-    static std::unique_ptr<Show> Connect(std::optional<double> scaleOption);
+    // Connects and reads the globals and outputs; null where the show cannot run natively, with
+    // `why` saying so where a compositor was named but could not be used.
+    static std::unique_ptr<Show> Connect(std::optional<double> scaleOption, std::string& why);
     ~Show();
     Show(const Show&) = delete;
     Show& operator=(const Show&) = delete;
@@ -99,111 +41,82 @@ public:
     // Takes every surface away.
     void Unmap();
 
-    // Called from the protocol's listeners.
-    void BindGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
-    void RemoveGlobal(std::uint32_t name);
-    void OutputChanged(Output& output);
-    void SurfaceConfigured(Surface& surface, std::int32_t width, std::int32_t height);
-    void SurfaceClosed(Surface& surface);
-    void SurfaceScaleChanged(Surface& surface);
-    void FrameDone();
-    void BufferReleased(wl_buffer* buffer);
-    void SeatCapabilities(std::uint32_t capabilities);
-    void PointerEnter(std::uint32_t serial, wl_surface* surface, double x, double y);
-    void PointerLeave(wl_surface* surface);
-    void PointerMotion(double x, double y);
-    void PointerButton(std::uint32_t time, std::uint32_t button, bool pressed);
-    void Keymap(std::uint32_t format, int fd, std::uint32_t size);
-    void Key(std::uint32_t key, bool pressed);
-    void Modifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
-    void CloseRequested();
-    void Ping(std::uint32_t serial);
-
 private:
-    Show() = default;
-    [[noreturn]] void Fail();
-    void Roundtrip();
-    // Waits up to `timeoutMs` for the display or a signal and dispatches what came.
+    Show(std::unique_ptr<Connection> connection, std::optional<double> scaleOption);
+
+    // The registry's outputs and seat.
+    void OutputAnnounced(std::uint32_t name, wl_output* output) override;
+    void SeatAnnounced(wl_seat* seat) override;
+    void GlobalRemoved(std::uint32_t name) override;
+    void OutputDescribed(Output& output, bool moved);
+
+    // The scene's surface.
+    void Configured(ShellSurface& surface, bool changed) override;
+    void Closed(ShellSurface& surface) override;
+    void CloseRequested() override;
+    void PreferredScaleChanged(ShellSurface& surface, std::uint32_t before120) override;
+
+    // The seat.
+    void PointerEntered(wl_surface* surface, double x, double y) override;
+    void PointerLeft(wl_surface* surface) override;
+    void PointerMoved(double x, double y) override;
+    void PointerButton(std::uint32_t timeMs, TMouseButton button, bool pressed) override;
+    void KeyPressed(std::uint16_t virtualKey) override;
+    void KeyboardEntered(wl_surface* surface) override;
+    void KeyboardLeft(wl_surface* surface) override;
+
+    // What the covers ask of the show.
+    void Guard(const std::function<void()>& call) override;
+    std::optional<TPoint> PointerPlace() override { return pointer_.Place(); }
+    bool SceneOn(const Output& output) const override;
+    void SurfaceGoing(const ShellSurface& surface) override;
+    void CoverClosed() override { Reconcile(); }
+
+    // Waits for the compositor (see Connection::Wait), then judges the input that came.
     void Wait(int timeoutMs);
+    void JudgeMotions();
+    void JudgeInput();
+    void ScreensChanged();
     void Reconcile();
-    Surface* MakeSurface(Output& output, bool scene);
-    void DestroySurface(Surface* surface);
+    void MakeScene(Output& home);
+    void DropScene();
     void Resize();
     double WantedScale() const;
     void Present();
-    void PaintCover(Surface& cover);
-    void UpdateCovers();
-
-    // The covers' surfaces for the form framework's cover set: a handle is a number of ours, so
-    // that a cover whose surface had to go (the scene took its output) stays a valid name.
-    CoverHandle Create(const TRect& area, TColor color) override;
-    void Place(CoverHandle cover, const TRect& area) override;
-    void Fill(CoverHandle cover, TColor color) override;
-    void Destroy(CoverHandle cover) override;
-    std::optional<TPoint> PointerPosition() override;
-    Output* OutputAt(const TRect& area);
-    CoverHandle HandleOf(const Surface* surface) const;
-    ShmBuffer* FreeBuffer();
-    void DropBuffers();
     void ApplyCursor(bool force);
-    bool ShowArrow(std::int32_t scale);
-    TShiftState Shift() const;
-    Output* FindOutput(std::uint32_t name);
-    Surface* FindSurface(wl_surface* surface);
-    template <typename Call>
-    void Guard(Call call);
+    ShellSurface* Find(wl_surface* surface);
 
-    wl_display* display_ = nullptr;
-    wl_registry* registry_ = nullptr;
-    wl_compositor* compositor_ = nullptr;
-    wl_shm* shm_ = nullptr;
-    wl_seat* seat_ = nullptr;
-    wl_pointer* pointer_ = nullptr;
-    wl_keyboard* keyboard_ = nullptr;
-    zwlr_layer_shell_v1* layerShell_ = nullptr;
-    xdg_wm_base* wmBase_ = nullptr;
-    wp_viewporter* viewporter_ = nullptr;
-    zxdg_output_manager_v1* outputManager_ = nullptr;
-    wp_fractional_scale_manager_v1* fractionalManager_ = nullptr;
-    std::uint32_t compositorVersion_ = 0;
-    bool useLayerShell_ = false;
-    bool signalled_ = false;
-
-    std::vector<std::unique_ptr<Output>> outputs_;
-    std::vector<std::unique_ptr<Surface>> surfaces_;
+    // Declared first: the connection goes last, after every object made on it.
+    std::unique_ptr<Connection> connection_;
     std::optional<double> scaleOption_;
+    Shell shell_;
+    Outputs outputs_;
+    std::unique_ptr<Seat> seat_;
+    Cursor cursor_;
 
     TForm1* scene_ = nullptr;
     std::function<void(const Exception&)> onError_;
-    bool mapped_ = false;
-    Surface* sceneSurface_ = nullptr;
-    std::unique_ptr<CoverSet> covers_;
-    std::vector<std::pair<CoverHandle, Surface*>> coverSurfaces_;
-    CoverHandle nextCover_ = 1;
-    BufferPlan plan_;
-    ShmBuffer buffers_[2];
-    ShmBuffer* front_ = nullptr;
-    bool whole_ = true;
-    wl_callback* frame_ = nullptr;
-
     std::unique_ptr<TimerSchedule> timers_;
+    bool mapped_ = false;
+    bool signalled_ = false;
+    Presenter presenter_;
+    std::unique_ptr<ShellSurface> sceneSurface_;
+    std::unique_ptr<Covers> covers_;
 
-    // The pointer: where it entered, over which of our surfaces, with which buttons.
+    // The pointer: over which of our surfaces, where in its logical coordinates, and its motions
+    // not yet judged (judged once everything the compositor sent with them is known).
+    struct Motion {
+        wl_surface* surface;
+        double x, y;
+        bool entry;
+    };
     wl_surface* pointerSurface_ = nullptr;
-    std::uint32_t enterSerial_ = 0;
     double pointerX_ = 0, pointerY_ = 0;
-    bool placeGiven_ = false;  // the scene has its first place
-    std::optional<std::pair<double, double>> lastPlace_;  // in the layout, logical
-    TShiftState buttons_ = 0;
+    std::vector<Motion> motions_;
+    PointerJudge pointer_;
     std::optional<TCursor> shownCursor_;
-    wl_surface* cursorSurface_ = nullptr;
-    wl_cursor_theme* cursorTheme_ = nullptr;
-    std::int32_t cursorThemeScale_ = 0;
-    wl_buffer* arrowBuffer_ = nullptr;
-
-    xkb_context* xkb_ = nullptr;
-    xkb_keymap* keymap_ = nullptr;
-    xkb_state* keyState_ = nullptr;
+    KeyboardFocus keyboard_;
+    std::optional<std::uint64_t> screensChangedAt_;
 };
 
 }  // namespace zerpo::wayland

@@ -46,10 +46,22 @@ BACKGROUND=()
 SESSION_ENV=()
 COMPOSITOR_LOG=
 
+# stop_leftovers: ends what the session's programs started on their own and left behind (services a
+# D-Bus daemon started, a compositor's helpers): the user's processes with this test's runtime
+# folder in their environment, which no other test's have.
+stop_leftovers() {
+    local pid left=()
+    for pid in $(pgrep -u "$WL_UID" 2>/dev/null); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$WORK/run" && left+=("$pid")
+    done
+    ((${#left[@]} == 0)) || stop_processes "${left[@]}"
+}
+
 cleanup() {
     local status=$?
     [[ -n ${POINTER_IN:-} ]] && exec {POINTER_IN}>&- 2>/dev/null
     stop_background
+    stop_leftovers
     rm -rf "$WORK"
     if ((status == 0)); then echo "PASS $TEST_NAME"; else echo "FAIL $TEST_NAME (screenshots in $SHOTS)"; fi
     exit "$status"

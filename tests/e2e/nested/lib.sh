@@ -32,11 +32,13 @@ start_xvfb() {
 # host COMMAND...: COMMAND as an X client of the Xvfb (the compositor's host), not of the session.
 host() { as_user env -u WAYLAND_DISPLAY DISPLAY="$HOST_DISPLAY" "$@"; }
 
-# start_session_bus NAME: a D-Bus daemon of the test's own at $WORK/run/NAME; prints its address.
+# start_session_bus NAME: a D-Bus daemon of the test's own at $WORK/run/NAME; sets BUS to its
+# address. (Not in a command substitution: the daemon must be in this shell's BACKGROUND to be
+# ended, and with it the services it started.)
 start_session_bus() {
     as_user_bg dbus-daemon --session --nofork --address="unix:path=$WORK/run/$1" >/dev/null 2>&1
     poll 10 test -S "$WORK/run/$1" || fail "the $1 D-Bus daemon did not start"
-    echo "unix:path=$WORK/run/$1"
+    BUS=unix:path=$WORK/run/$1
 }
 
 # wait_wayland: the compositor's socket answers (wayland-info lists its globals).
@@ -159,7 +161,8 @@ expect_partial_damage() {
 start_kwin() {
     local size=$1 outputs=$2 scale=${3:-1}
     cp /usr/bin/kwin_wayland "$WORK/bin/kwin_wayland"
-    SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(start_session_bus session)")
+    start_session_bus session
+    SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$BUS")
     COMPOSITOR_LOG=$WORK/kwin.log
     local xwayland=()
     # KWin starts its programs once XWayland runs, with its DISPLAY (a program without options:
@@ -214,13 +217,15 @@ kscreen() { as_user QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor "$@" >>"$W
 start_gnome() {
     local size=$1 monitors=$2 scale=${3:-1} scales
     scales=$(printf "%s," $(for ((i = 0; i < monitors; i++)); do echo "$scale"; done))
-    SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(start_session_bus session)")
+    start_session_bus session
+    SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$BUS")
+    start_session_bus system
     COMPOSITOR_LOG=$WORK/gnome-shell.log
     # Without a display manager GNOME says once per user, in a banner over everything, that it
     # cannot lock: this user has been told.
     as_user mkdir -p "$WORK/home/.local/share/gnome-shell"
     as_user touch "$WORK/home/.local/share/gnome-shell/lock-warning-shown"
-    as_user_bg DBUS_SYSTEM_BUS_ADDRESS="$(start_session_bus system)" DISPLAY="$HOST_DISPLAY" \
+    as_user_bg DBUS_SYSTEM_BUS_ADDRESS="$BUS" DISPLAY="$HOST_DISPLAY" \
         MUTTER_DEBUG_DUMMY_MODE_SPECS="$size" MUTTER_DEBUG_NUM_DUMMY_MONITORS="$monitors" \
         MUTTER_DEBUG_DUMMY_MONITOR_SCALES="${scales%,}" XDG_SESSION_TYPE=wayland \
         gnome-shell --nested --wayland --wayland-display=wayland-1 >"$COMPOSITOR_LOG" 2>&1

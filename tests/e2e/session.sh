@@ -52,7 +52,7 @@ COMPOSITOR_LOG=
 stop_leftovers() {
     local pid left=()
     for pid in $(pgrep -u "$WL_UID" 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$WORK/run" && left+=("$pid")
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$WORK/run" && left+=("$pid")
     done
     ((${#left[@]} == 0)) || stop_processes "${left[@]}"
 }

@@ -6,6 +6,8 @@
 # Arguments: ZERPO SHOTS_FOLDER ZERPO_SIM SCALE WxH (each monitor's mode, in device pixels)
 source "$(dirname "$0")/../nested/lib.sh"
 scale=$4 mode=$5
+# The cases run side by side: each names its screenshots.
+TEST_NAME=show-$scale
 w=${mode%x*} h=${mode#*x}
 
 start_xvfb $((2 * w))x$h

@@ -4,6 +4,8 @@
 # Arguments: ZERPO SHOTS_FOLDER ZERPO_SIM SCALE WxH (each output's size in the layout)
 source "$(dirname "$0")/../nested/lib.sh"
 scale=$4 size=$5
+# The cases run side by side: each names its screenshots.
+TEST_NAME=frames-$scale
 
 # Each output's window has its size in the layout times the scale, in device pixels.
 w=$(awk -v s="$scale" -v n="${size%x*}" 'BEGIN { print n * s }') h=$(awk -v s="$scale" -v n="${size#*x}" 'BEGIN { print n * s }')

@@ -236,7 +236,7 @@ start_gnome() {
     if [[ -n ${XWAYLAND:-} ]]; then
         X_DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$COMPOSITOR_LOG" | head -n1)
         poll 10 compgen -G "$WORK/run/.mutter-Xwaylandauth.*" || fail "GNOME wrote no key for XWayland"
-        SESSION_ENV+=(XAUTHORITY="$(compgen -G "$WORK/run/.mutter-Xwaylandauth.*" | head -n1)")
+        SESSION_ENV+=(XAUTHORITY="$(ls -t "$WORK"/run/.mutter-Xwaylandauth.* | head -n1)")
     fi
     poll 20 has_windows gnome-shell 1 || fail "GNOME Shell opened no window"
     # Out of the overview; the pointer over the last monitor (away from the top left's hot

@@ -20,13 +20,13 @@ own_network_namespace() {
     done
 }
 
-# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
+# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS, however
+# long each run of COMMAND takes (a screenshot of a large screen takes a while).
 poll() {
-    local seconds=$1
+    local deadline=$(($(date +%s%N) / 1000000 + $1 * 1000))
     shift
-    local tries=$((seconds * 10))
     until "$@" >/dev/null 2>&1; do
-        ((--tries > 0)) || return 1
+        (($(date +%s%N) / 1000000 < deadline)) || return 1
         sleep 0.1
     done
 }

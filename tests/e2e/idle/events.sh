@@ -22,3 +22,13 @@ one_show_at_most() {
 # The watcher's CPU time in clock ticks (user + system).
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$ZERPO_PID/stat"; }
 
+# key_ends_show COMMAND...: once the show has settled, the key COMMAND presses ends it, with status 0
+# in the watcher's log.
+key_ends_show() {
+    local ended
+    settle
+    ended=$(count_event 'show ended')
+    "$@"
+    wait_event 'show ended' $((ended + 1)) 10
+    [[ $(sed -n 's/^show ended //p' "$IDLE_LOG" | tail -n1) == 0 ]] || fail "the show ended: $(tail -n1 "$IDLE_LOG")"
+}

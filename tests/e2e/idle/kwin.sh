@@ -28,13 +28,8 @@ wait_event 'source ext_idle_notifier_v1' 1 10
 # end_show_with_key: the show's scene drawn on KWin's output, a key, the show's end with status 0.
 scene_drawn() { (($("$PROBE" pixels 0 0 1280 720 000000 | cut -d' ' -f1) > 500000)); }
 end_kwin_show() {
-    local ended
     poll 10 scene_drawn || fail "the show did not appear: $(events | paste -sd, -)"
-    settle
-    ended=$(count_event 'show ended')
-    xdotool key space
-    wait_event 'show ended' $((ended + 1)) 10
-    [[ $(sed -n 's/^show ended //p' "$IDLE_LOG" | tail -n1) == 0 ]] || fail "the show ended: $(tail -n1 "$IDLE_LOG")"
+    key_ends_show xdotool key space
 }
 wait_event 'show started' 1 10
 poll 10 scene_drawn || fail "the show did not appear"

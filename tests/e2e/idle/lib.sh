@@ -19,14 +19,10 @@ start_watcher() {
 # end_show_with_key: waits for the show's window, presses a key, and expects the show's end with
 # status 0 in the watcher's log.
 end_show_with_key() {
-    local pid ended
+    local pid
     pid=$(show_pid)
     WINDOW_PID=$pid
     poll 10 has_visible_window || fail "the show ($pid) showed no window"
-    settle
-    ended=$(count_event 'show ended')
-    xdotool key space
-    wait_event 'show ended' $((ended + 1)) 10
-    [[ $(sed -n 's/^show ended //p' "$IDLE_LOG" | tail -n1) == 0 ]] || fail "the show ended with status $(tail -n1 "$IDLE_LOG")"
+    key_ends_show xdotool key space
     not_running "$pid" || fail "the show $pid still runs"
 }

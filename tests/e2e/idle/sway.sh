@@ -17,13 +17,8 @@ wait_event 'source org_kde_kwin_idle' 1 10
 scene_drawn() { (($(count_colour "$(shot wait HEADLESS-1)" 000000) > 100000)); }
 # end_show_with_key: the show's scene on the output, then a key, and the show's end with status 0.
 end_show_with_key() {
-    local ended
     poll 10 scene_drawn || fail "the show did not appear: $(events | paste -sd, -)"
-    settle
-    ended=$(count_event 'show ended')
-    key space
-    wait_event 'show ended' $((ended + 1)) 10
-    [[ $(sed -n 's/^show ended //p' "$IDLE_LOG" | tail -n1) == 0 ]] || fail "the show ended: $(tail -n1 "$IDLE_LOG")"
+    key_ends_show key space
 }
 
 wait_event 'show started' 1 10

@@ -78,10 +78,16 @@ IdleCommand ParseIdleCommand(const std::vector<std::string>& args) {
 }
 
 std::string BadIdleTimeLine(std::string_view programName, std::string_view text) {
-    const std::string what = text.empty() ? std::string("no idle time was given")
-                                          : "'" + std::string(text) + "' is no idle time";
-    return std::string(programName) + ": " + what +
-           ": give minutes (5) or a time with a unit (30s, 5m, 1h), from 1 second to 8 hours";
+    // Appended piece by piece: GCC 12 at -O3 misreads a chain of temporaries as overlapping.
+    std::string line(programName);
+    line += ": ";
+    if (text.empty()) {
+        line += "no idle time was given";
+    } else {
+        line.append("'").append(text).append("' is no idle time");
+    }
+    line += ": give minutes (5) or a time with a unit (30s, 5m, 1h), from 1 second to 8 hours";
+    return line;
 }
 
 }  // namespace zerpo::idle

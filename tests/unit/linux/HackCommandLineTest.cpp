@@ -137,7 +137,9 @@ TEST(HackCommandLineTest, TakesTheScaleOutWhereverItStands) {
     // of these take seconds).
     std::vector<std::string> many;
     for (int i = 0; i < 40000; ++i) {
-        many.insert(many.end(), {"--scale", "2", "w" + std::to_string(i)});
+        std::string word = "w";  // appended, not "w" + ...: GCC 12 at -O3 warns falsely on that
+        word += std::to_string(i);
+        many.insert(many.end(), {"--scale", "2", word});
     }
     many.emplace_back("--scale=3");
     const ScaleOption last = TakeScaleOption(many);

@@ -41,10 +41,8 @@ one_show_at_most
 end_kwin_show
 ok "the next idle time started it again"
 
-"$HELPER" wayland-inhibit >"$WORK/inhibit.out" 2>&1 &
-INHIBITOR=$!
-BACKGROUND+=("$INHIBITOR")
-poll 10 grep -q ready "$WORK/inhibit.out" || fail "the inhibiting client did not start: $(cat "$WORK/inhibit.out")"
+start_keeper wayland-inhibit
+INHIBITOR=$KEEPER
 sleep 6
 [[ $(count_event 'show started') == 2 ]] || fail "a show started while a window held an idle inhibitor"
 stop_processes "$INHIBITOR"

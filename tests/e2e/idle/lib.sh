@@ -26,3 +26,12 @@ end_show_with_key() {
     key_ends_show xdotool key space
     not_running "$pid" || fail "the show $pid still runs"
 }
+
+# start_keeper MODE: starts the helper that keeps the session awake in MODE (x11-suspend,
+# wayland-inhibit) and waits until it holds; its process id is left in KEEPER.
+start_keeper() {
+    "$HELPER" "$1" >"$WORK/$1.out" 2>&1 &
+    KEEPER=$!
+    BACKGROUND+=("$KEEPER")
+    poll 10 grep -q ready "$WORK/$1.out" || fail "the $1 client did not start: $(cat "$WORK/$1.out")"
+}

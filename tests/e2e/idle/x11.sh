@@ -52,10 +52,8 @@ end_show_with_key
 ok "the next idle time started it again, one show at a time"
 
 # A client suspending the saver, as a video player does: no show while it holds.
-"$HELPER" x11-suspend >"$WORK/suspend.out" 2>&1 &
-SUSPEND=$!
-BACKGROUND+=("$SUSPEND")
-poll 5 grep -q ready "$WORK/suspend.out" || fail "the suspending client did not start: $(cat "$WORK/suspend.out")"
+start_keeper x11-suspend
+SUSPEND=$KEEPER
 ticks=$(cpu_ticks)
 sleep 6
 [[ $(count_event 'show started') == 2 ]] || fail "a show started while a client suspended the saver"

@@ -17,12 +17,12 @@ function(zerpo_gzip source output)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
 endfunction()
 # The page names the files where the package puts them.
-if(IS_ABSOLUTE "${ZERPO_DIALOGS_DIR}")
-  set(ZERPO_MAN_DIALOGS_DIR "${ZERPO_DIALOGS_DIR}")
+if(IS_ABSOLUTE "${ZERPO_MODULES_DIR}")
+  set(ZERPO_MAN_MODULES_DIR "${ZERPO_MODULES_DIR}")
 else()
-  set(ZERPO_MAN_DIALOGS_DIR "/usr/${ZERPO_DIALOGS_DIR}")
+  set(ZERPO_MAN_MODULES_DIR "/usr/${ZERPO_MODULES_DIR}")
 endif()
-string(REPLACE "-" "\\-" ZERPO_MAN_DIALOGS_DIR "${ZERPO_MAN_DIALOGS_DIR}")  # \- prints "-" as typed
+string(REPLACE "-" "\\-" ZERPO_MAN_MODULES_DIR "${ZERPO_MAN_MODULES_DIR}")  # \- prints "-" as typed
 configure_file(${ZERPO_LINUX_DIR}/zerpo.6.in ${ZERPO_DOC_BUILD}/zerpo.6 @ONLY)
 zerpo_gzip(${ZERPO_DOC_BUILD}/zerpo.6 ${ZERPO_DOC_BUILD}/zerpo.6.gz)
 zerpo_gzip(${ZERPO_DEB_DIR}/changelog ${ZERPO_DOC_BUILD}/changelog.gz)

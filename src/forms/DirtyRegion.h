@@ -10,7 +10,6 @@ namespace zerpo {
 class DirtyRegion {
 public:
     void SetBounds(const TRect& bounds) { bounds_ = bounds; }
-    const TRect& Bounds() const { return bounds_; }
 
     // Clips to the bounds and merges with every rectangle it meets, so the list stays disjoint
     // and nothing is composed twice.

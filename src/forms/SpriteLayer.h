@@ -39,7 +39,6 @@ public:
     TRect Box() const { return TRect::FromBox(left_, top_, width_, height_); }
     // Where the sprite is drawn: its corner at the nearest device pixel, its picture's size.
     TRect DeviceBox() const;
-    TAnchors Anchors() const { return anchors_; }
 
     // An assignment of the value it already has does nothing; any other marks the old and the new
     // box and, for an anchorless sprite, records the new centre with the scene's size.

@@ -1,5 +1,6 @@
-// The monotonic clock in milliseconds, as the loops time the form's timers: it never steps when the
-// wall clock is set, and it counts on while the system sleeps no more than the loops do.
+// The monotonic clock in milliseconds, by which the native Wayland show times the form's timers (the
+// X11 show has SDL's ticks): it never steps when the wall clock is set, and it stands still while
+// the system is suspended, so a resume does not fire a suspend's worth of timers at once.
 #pragma once
 #include <cstdint>
 #include <ctime>

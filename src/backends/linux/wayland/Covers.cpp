@@ -23,14 +23,6 @@ void Covers::Update(const std::vector<TRect>& monitors, const TRect& scene, doub
     set_->Update(monitors, scene, sceneScale);
 }
 
-ShellSurface* Covers::On(const Output& output) {
-    ShellSurface* found = nullptr;
-    handles_.ForEach([&](CoverHandle, Cover& cover) {
-        if (cover.surface && &cover.surface->On() == &output) found = cover.surface.get();
-    });
-    return found;
-}
-
 ShellSurface* Covers::Find(wl_surface* surface) {
     ShellSurface* found = nullptr;
     handles_.ForEach([&](CoverHandle, Cover& cover) {

@@ -43,8 +43,7 @@ public:
     void Update(const std::vector<TRect>& monitors, const TRect& scene, double sceneScale);
     // Brings the covers to the sky's colour, in the pass that presents the scene's frame.
     void Present() { set_->Present(); }
-    // The cover's surface on the output, or whose surface this is; null when none.
-    ShellSurface* On(const Output& output);
+    // The cover whose surface this is; null when none.
     ShellSurface* Find(wl_surface* surface);
     // Gives the output up for the scene: its cover (if any) loses its surface.
     void Vacate(const Output& output);

@@ -72,8 +72,11 @@ void OnLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
 void OnXdgDone(void*, zxdg_output_v1*) {}
 void OnXdgName(void*, zxdg_output_v1*, const char*) {}
 void OnXdgDescription(void*, zxdg_output_v1*, const char*) {}
-const zxdg_output_v1_listener kXdgOutputListener = {OnLogicalPosition, OnLogicalSize, OnXdgDone, OnXdgName,
-                                                    OnXdgDescription};
+const zxdg_output_v1_listener kXdgOutputListener = {.logical_position = OnLogicalPosition,
+                                                    .logical_size = OnLogicalSize,
+                                                    .done = OnXdgDone,
+                                                    .name = OnXdgName,
+                                                    .description = OnXdgDescription};
 
 void WatchOutput(Client& client, Output& output) {
     if (client.outputManager == nullptr || output.xdg != nullptr) return;
@@ -110,7 +113,7 @@ void OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
         return true;
     });
 }
-const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
+const wl_registry_listener kRegistryListener = {.global = OnGlobal, .global_remove = OnGlobalRemove};
 
 // The box the compositor maps absolute motion to: the one holding every output.
 bool Layout(const Client& client, int32_t& x, int32_t& y, int32_t& width, int32_t& height) {

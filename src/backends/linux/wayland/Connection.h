@@ -67,8 +67,8 @@ private:
                          std::uint32_t version);
     static void OnGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
     static void OnPing(void* data, xdg_wm_base* base, std::uint32_t serial);
-    static constexpr wl_registry_listener kRegistryListener{OnGlobal, OnGlobalRemove};
-    static constexpr xdg_wm_base_listener kWmBaseListener{OnPing};
+    static constexpr wl_registry_listener kRegistryListener{.global = OnGlobal, .global_remove = OnGlobalRemove};
+    static constexpr xdg_wm_base_listener kWmBaseListener{.ping = OnPing};
 
     Events* events_ = nullptr;
     wl_display* display_ = nullptr;  // disconnected last, after every object below

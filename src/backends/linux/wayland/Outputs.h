@@ -49,9 +49,17 @@ private:
     static void OnXdgDone(void* data, zxdg_output_v1* xdgOutput);
     static void OnXdgName(void*, zxdg_output_v1*, const char*) {}
     static void OnXdgDescription(void*, zxdg_output_v1*, const char*) {}
-    static constexpr wl_output_listener kListener{OnGeometry, OnMode, OnDone, OnScale, OnName, OnDescription};
-    static constexpr zxdg_output_v1_listener kXdgListener{OnLogicalPosition, OnLogicalSize, OnXdgDone, OnXdgName,
-                                                          OnXdgDescription};
+    static constexpr wl_output_listener kListener{.geometry = OnGeometry,
+                                                  .mode = OnMode,
+                                                  .done = OnDone,
+                                                  .scale = OnScale,
+                                                  .name = OnName,
+                                                  .description = OnDescription};
+    static constexpr zxdg_output_v1_listener kXdgListener{.logical_position = OnLogicalPosition,
+                                                          .logical_size = OnLogicalSize,
+                                                          .done = OnXdgDone,
+                                                          .name = OnXdgName,
+                                                          .description = OnXdgDescription};
 
     std::uint32_t name_;
     void Described();

@@ -34,7 +34,7 @@ public:
 private:
     std::size_t FreeBuffer();  // kNone when both are held
     static void OnFrameDone(void* data, wl_callback*, std::uint32_t);
-    static constexpr wl_callback_listener kFrameListener{OnFrameDone};
+    static constexpr wl_callback_listener kFrameListener{.done = OnFrameDone};
     static constexpr std::size_t kNone = BufferRepair::kBuffers;
 
     wl_shm* shm_;

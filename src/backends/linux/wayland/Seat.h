@@ -64,12 +64,23 @@ private:
     static void OnModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
                             std::uint32_t locked, std::uint32_t group);
     static void OnRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
-    static constexpr wl_seat_listener kSeatListener{OnCapabilities, OnName};
-    static constexpr wl_pointer_listener kPointerListener{OnEnter,      OnLeave,    OnMotion,       OnButton,
-                                                          OnAxis,       OnFrame,    OnAxisSource,   OnAxisStop,
-                                                          OnAxisDiscrete, OnAxisValue120};
-    static constexpr wl_keyboard_listener kKeyboardListener{OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
-                                                            OnKey,    OnModifiers,     OnRepeatInfo};
+    static constexpr wl_seat_listener kSeatListener{.capabilities = OnCapabilities, .name = OnName};
+    static constexpr wl_pointer_listener kPointerListener{.enter = OnEnter,
+                                                          .leave = OnLeave,
+                                                          .motion = OnMotion,
+                                                          .button = OnButton,
+                                                          .axis = OnAxis,
+                                                          .frame = OnFrame,
+                                                          .axis_source = OnAxisSource,
+                                                          .axis_stop = OnAxisStop,
+                                                          .axis_discrete = OnAxisDiscrete,
+                                                          .axis_value120 = OnAxisValue120};
+    static constexpr wl_keyboard_listener kKeyboardListener{.keymap = OnKeymap,
+                                                            .enter = OnKeyboardEnter,
+                                                            .leave = OnKeyboardLeave,
+                                                            .key = OnKey,
+                                                            .modifiers = OnModifiers,
+                                                            .repeat_info = OnRepeatInfo};
 
     struct XkbDeleter {
         void operator()(xkb_context* c) const { xkb_context_unref(c); }

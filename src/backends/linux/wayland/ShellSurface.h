@@ -69,11 +69,14 @@ private:
     static void OnToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
     static void OnXdgSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial);
     static void OnPreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale);
-    static constexpr zwlr_layer_surface_v1_listener kLayerListener{OnLayerConfigure, OnLayerClosed};
-    static constexpr xdg_toplevel_listener kToplevelListener{OnToplevelConfigure, OnToplevelClose, OnToplevelBounds,
-                                                             OnToplevelCapabilities};
-    static constexpr xdg_surface_listener kXdgSurfaceListener{OnXdgSurfaceConfigure};
-    static constexpr wp_fractional_scale_v1_listener kFractionalListener{OnPreferredScale};
+    static constexpr zwlr_layer_surface_v1_listener kLayerListener{.configure = OnLayerConfigure,
+                                                                        .closed = OnLayerClosed};
+    static constexpr xdg_toplevel_listener kToplevelListener{.configure = OnToplevelConfigure,
+                                                             .close = OnToplevelClose,
+                                                             .configure_bounds = OnToplevelBounds,
+                                                             .wm_capabilities = OnToplevelCapabilities};
+    static constexpr xdg_surface_listener kXdgSurfaceListener{.configure = OnXdgSurfaceConfigure};
+    static constexpr wp_fractional_scale_v1_listener kFractionalListener{.preferred_scale = OnPreferredScale};
 
     Output& output_;
     const bool scene_;

@@ -31,7 +31,7 @@ public:
 
 private:
     static void OnRelease(void* data, wl_buffer*);
-    static constexpr wl_buffer_listener kListener{OnRelease};
+    static constexpr wl_buffer_listener kListener{.release = OnRelease};
 
     Owned<wl_buffer> buffer_;
     std::uint32_t* pixels_ = nullptr;

@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 
+#include "DescriptorWait.h"
+#include "MonotonicClock.h"
 #include "Termination.h"
 #include "forms/Exceptions.h"
 
@@ -164,19 +168,22 @@ bool Connection::Wait(int timeoutMs) {
     while (wl_display_prepare_read(display_) != 0) {
         if (wl_display_dispatch_pending(display_) < 0) Fail();
     }
-    // What we asked for must reach the compositor before we sleep; a full socket waits too.
+    // What we asked for must reach the compositor before we sleep; a full socket waits for room,
+    // or for a termination signal: a compositor that reads nothing more must not keep us.
     while (wl_display_flush(display_) < 0) {
         if (errno != EAGAIN) {
             wl_display_cancel_read(display_);
             Fail();
         }
         pollfd out{wl_display_get_fd(display_), POLLOUT, 0};
-        poll(&out, 1, 100);
+        if (WaitForDescriptors(std::span(&out, 1), std::nullopt) == Woken::Termination) {
+            wl_display_cancel_read(display_);
+            return true;
+        }
     }
-    const int signalFd = termination::WatchFd();
-    pollfd fds[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signalFd, POLLIN, 0}};
-    const int ready = termination::Requested() ? 0 : poll(fds, signalFd >= 0 ? 2 : 1, std::max(timeoutMs, 0));
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+    pollfd in{wl_display_get_fd(display_), POLLIN, 0};
+    const Woken woken = WaitForDescriptors(std::span(&in, 1), MonotonicMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0)));
+    if (woken != Woken::Failed && (in.revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         if (wl_display_read_events(display_) < 0) Fail();
     } else {
         wl_display_cancel_read(display_);

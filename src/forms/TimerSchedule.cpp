@@ -5,20 +5,20 @@
 
 namespace zerpo {
 
-TimerSchedule::TimerSchedule(TSpriteForm& form) : form_(form) {}
+TimerSchedule::TimerSchedule(TSpriteForm& form, std::uint32_t minuteMs) : form_(form), minuteMs_(minuteMs) {}
 
 void TimerSchedule::Start(std::uint64_t nowMs) {
     counts_.assign(form_.Timers().size(), Count{});
     for (std::size_t i = 0; i < counts_.size(); ++i) {
         const TTimer& timer = *form_.Timers()[i];
-        counts_[i] = Count{nowMs + timer.Interval, timer.Interval, timer.Generation, Running(timer), 0};
+        counts_[i] = Count{nowMs + Every(timer), timer.Interval, timer.Generation, Running(timer), 0};
     }
 }
 
 void TimerSchedule::Follow(const TTimer& timer, Count& count, std::uint64_t nowMs) {
     const bool running = Running(timer);
     if (timer.Generation != count.generation || timer.Interval != count.interval || (running && !count.enabled)) {
-        count.due = nowMs + timer.Interval;
+        count.due = nowMs + Every(timer);
     }
     count.generation = timer.Generation;
     count.interval = timer.Interval;
@@ -29,7 +29,7 @@ std::uint64_t TimerSchedule::RunDue(std::uint64_t nowMs, const ErrorReport& repo
     // A timer the form listed after Start counts from its first look.
     while (counts_.size() < form_.Timers().size()) {
         const TTimer& timer = *form_.Timers()[counts_.size()];
-        counts_.push_back(Count{nowMs + timer.Interval, timer.Interval, timer.Generation, Running(timer), 0});
+        counts_.push_back(Count{nowMs + Every(timer), timer.Interval, timer.Generation, Running(timer), 0});
     }
     for (std::size_t i = 0; i < counts_.size(); ++i) {
         TTimer& timer = *form_.Timers()[i];
@@ -38,7 +38,7 @@ std::uint64_t TimerSchedule::RunDue(std::uint64_t nowMs, const ErrorReport& repo
         if (!count.enabled || nowMs < count.due) continue;
         // Ticks that fell due meanwhile merge into this one: motion is counted per tick, and a
         // late tick is not made up.
-        count.due += ((nowMs - count.due) / timer.Interval + 1) * timer.Interval;
+        count.due += ((nowMs - count.due) / Every(timer) + 1) * Every(timer);
         ++count.calls;
         if (timer.OnTimer) GuardedCall(report, [&timer] { timer.OnTimer(&timer); });
     }

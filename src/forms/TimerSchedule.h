@@ -8,13 +8,15 @@
 
 #include "HandlerGuard.h"
 #include "SpriteForm.h"
+#include "TestMinute.h"
 
 namespace zerpo {
 
 class TimerSchedule {
 public:
     static constexpr std::uint64_t kIdleCapMs = 1000;  // wake at least this often when idle
-    explicit TimerSchedule(TSpriteForm& form);
+    // minuteMs: the test clock's minute, at which a timer of a minute runs (see TestMinute.h).
+    explicit TimerSchedule(TSpriteForm& form, std::uint32_t minuteMs = kMinuteMs);
     void Start(std::uint64_t nowMs);   // every enabled timer counts from now
     // Calls each timer that has fallen due at nowMs once (late ticks merge) through GuardedCall,
     // follows changes of Interval/Enabled/Generation; returns the time (ms, same clock) to call again,
@@ -38,8 +40,10 @@ private:
     // restarts its count from now.
     void Follow(const TTimer& timer, Count& count, std::uint64_t nowMs);
     static bool Running(const TTimer& timer) { return timer.Enabled && timer.Interval != 0; }
+    std::uint32_t Every(const TTimer& timer) const { return RunInterval(timer.Interval, minuteMs_); }
 
     TSpriteForm& form_;
+    std::uint32_t minuteMs_;
     std::vector<Count> counts_;
 };
 

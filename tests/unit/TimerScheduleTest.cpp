@@ -1,10 +1,12 @@
 // The form's timers on a fed clock: when each falls due, merged late ticks, changes of interval and
-// of Enabled, the idle cap, and a handler that raises an error.
+// of Enabled, the idle cap, a handler that raises an error, and the test clock's minute.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/TestMinute.h"
 #include "forms/TimerSchedule.h"
 
 namespace zerpo {
@@ -127,6 +129,45 @@ TEST_F(TimerScheduleTest, FireCallsAHandlerAtOnceWithoutMovingItsCount) {
     EXPECT_EQ(RunAt(20), 40u);
     EXPECT_EQ(form.calls, (std::vector<std::string>{"slow@5", "fast@20"}));
     EXPECT_EQ(schedule.Calls(1), 1u);
+}
+
+// The test clock's minute: a timer of a minute runs at it, from the start and after a new interval;
+// every other timer keeps its own interval.
+TEST_F(TimerScheduleTest, ATestMinuteShortensOnlyTheMinuteTimer) {
+    TimerSchedule shortened{form, 500};
+    form.Slow.SetInterval(kMinuteMs);
+    shortened.Start(0);
+    form.now = 500;
+    EXPECT_EQ(shortened.RunDue(500, nullptr), 520u);
+    EXPECT_EQ(shortened.Calls(1), 1u);
+    form.Slow.SetInterval(180000);  // any other interval is kept as set
+    form.now = 1000;
+    shortened.RunDue(1000, nullptr);
+    form.now = 1500;
+    shortened.RunDue(1500, nullptr);
+    EXPECT_EQ(shortened.Calls(1), 1u);
+    form.Slow.SetInterval(kMinuteMs);
+    form.now = 2000;
+    shortened.RunDue(2000, nullptr);
+    form.now = 2500;
+    shortened.RunDue(2500, nullptr);
+    EXPECT_EQ(shortened.Calls(1), 2u);
+}
+
+TEST(TestMinuteTest, TheVariableGivesTheMinuteOrAnError) {
+    const struct {
+        const char* text;
+        std::optional<std::uint32_t> minute;
+    } cases[] = {
+        {nullptr, kMinuteMs}, {"", kMinuteMs},       {"1", 1u},           {"3000", 3000u},
+        {"60000", 60000u},    {"0", std::nullopt},   {"60001", std::nullopt}, {"99999999999", std::nullopt},
+        {"-5", std::nullopt}, {"3 s", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(ParseTestMinute(c.text, error), c.minute) << (c.text ? c.text : "(unset)");
+        EXPECT_EQ(error.empty(), c.minute.has_value()) << (c.text ? c.text : "(unset)");
+    }
 }
 
 }  // namespace

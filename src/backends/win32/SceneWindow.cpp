@@ -304,7 +304,7 @@ void SceneWindow::SyncTimers() {
             continue;
         }
         // Setting the timer again restarts its count.
-        if (SetTimer(hwnd_, TimerId(i), timer.Interval, nullptr) == 0) {
+        if (SetTimer(hwnd_, TimerId(i), RunInterval(timer.Interval, minuteMs_), nullptr) == 0) {
             seen.running = false;
             throw EOSError("タイマーを取得できません");
         }

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "Win32Common.h"
 #include "forms/MotionFilter.h"
+#include "forms/TestMinute.h"
 
 namespace zerpo::win32 {
 
@@ -77,6 +78,7 @@ private:
         bool running = false;
     };
     std::vector<MessageTimer> timers_;  // as last set, one per timer of the form
+    const std::uint32_t minuteMs_ = TestMinuteFromEnvironment();  // the test clock's minute
     TCursor cursor_ = crDefault;
     MotionFilter motions_;
 

@@ -105,7 +105,7 @@ double Show::WantedScale() const {
 void Show::Attach(TForm1& scene, std::function<void(const Exception&)> onError) {
     scene_ = &scene;
     onError_ = std::move(onError);
-    timers_ = std::make_unique<TimerSchedule>(scene);
+    timers_ = std::make_unique<TimerSchedule>(scene, TestMinuteFromEnvironment());
     timers_->Start(MonotonicMs());
     // Before the creation sequence, so that the scene's logic counts in logical pixels throughout.
     scene.SetScale(SceneScale(WantedScale(), shell_.viewporter != nullptr));

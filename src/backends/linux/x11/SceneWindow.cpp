@@ -85,7 +85,7 @@ TMouseButton ButtonOf(Uint8 button, bool& known) {
 
 SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding embedding, bool skipTaskbar,
                          x11::EventPump& pump, ErrorReport onError)
-    : scene_(scene), onError_(std::move(onError)), pump_(pump), embedding_(embedding), timers_(scene) {
+    : scene_(scene), onError_(std::move(onError)), pump_(pump), embedding_(embedding), timers_(scene, TestMinuteFromEnvironment()) {
     // Only XWayland reports a window's appearing as a burst of motions (a stale place first).
     if (Display* display = x11::Connection()) motions_.SetPromptAppearing(!x11::IsXWayland(display));
     const int w = scene.DeviceWidth(), h = scene.DeviceHeight();

@@ -5,6 +5,7 @@
 # i3lock by hand and under xss-lock (after the server's idle time), XScreenSaver by command and
 # after its own idle time, mate-screensaver by command.
 source "$(dirname "$0")/lib.sh"
+((EUID == 0)) || { echo "SKIP: the lockers need a user of their own (root)"; exit 77; }
 for program in i3lock xss-lock xscreensaver xscreensaver-command mate-screensaver mate-screensaver-command; do
     command -v "$program" >/dev/null || { echo "SKIP: $program is not installed"; exit 77; }
 done

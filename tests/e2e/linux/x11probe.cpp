@@ -30,6 +30,7 @@
 //   x11probe alpha WINDOW                prints how many pixels of a 32-bit window are not opaque
 //                                        (their top byte, alpha to a compositing manager, not 255)
 //   x11probe above WINDOW                asks the window manager to keep WINDOW above others
+//   x11probe hold                        holds the server (XGrabServer) until SIGTERM
 // Colours are read in 8 bits a channel on screens of every depth: the top 8 bits of a 10-bit
 // channel, 5- and 6-bit channels widened by repeating their bits.
 #include <X11/Xatom.h>
@@ -480,6 +481,18 @@ int AboveCommand(int argc, char** argv) {
     return 0;
 }
 
+// Holds the whole server (XGrabServer), as a locker does while it retries its grabs: every other
+// client's request waits. Prints "held", lets go on SIGTERM.
+int HoldCommand() {
+    const int signals = SignalDescriptor();
+    Display* display = Open();
+    XGrabServer(display);
+    XSync(display, False);
+    std::printf("held\n");
+    std::fflush(stdout);
+    return Serve(display, signals, [] {}, [](const XEvent&) {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,6 +510,7 @@ int main(int argc, char** argv) {
     if (command == "match") return MatchCommand(argc, argv);
     if (command == "alpha") return AlphaCommand(argc, argv);
     if (command == "above") return AboveCommand(argc, argv);
-    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer|click|pixels|area|grab|match|alpha|above ...\n");
+    if (command == "hold") return HoldCommand();
+    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer|click|pixels|area|grab|match|alpha|above|hold ...\n");
     return 2;
 }

@@ -1,7 +1,8 @@
-# The show holds the keyboard and the pointer while it runs: a window another program opens
-# behind it (which the window manager gives the focus) gets no key and no click, and every key
-# ends the show. Two shows on one display (two users): the second takes the keyboard once the
-# first has ended. The preview takes nothing.
+# The show keeps its keys without grabs: a window another program opens behind it (which the
+# window manager gives the focus) gets no key, as the show takes the focus back, and one put above
+# it goes under it again; a window no window manager handles stays above. Every key ends the show.
+# Two shows on one display (two users): the second gets the keys once the first has ended. The
+# preview takes nothing.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -43,7 +44,7 @@ unshare --net -- "$ZERPO" /s >"$WORK/second.out" 2>&1 &
 SECOND_PID=$!
 BACKGROUND+=("$SECOND_PID")
 shows() { xwininfo -root -tree | grep -cF '"ZerpoSCR"' || true; }
-poll 10 eval '(($(shows) == 2))' || fail "the second show did not appear"
+poll 10 eval '(($(shows) == 2))' || fail "the second show did not appear: $(cat "$WORK/second.out")"
 settle
 start_message
 settle
@@ -61,24 +62,45 @@ ok "two shows: each key ends one, none reaches the window behind them"
 kill "$MESSAGE_PID"
 wait "$MESSAGE_PID" || true
 
-# A click over a window of another program, even one above the show, reaches the show only. The
-# pointer rests there from the start: a movement would end the show.
+# A window of another program put above the show ("always on top"): the show comes back over it,
+# and a click at its place reaches the show only. The pointer rests there from the start: a
+# movement would end the show.
 pointer 200 200
 start_zerpo /s
 wait_window
 settle
-"$PROBE" overlay 100 100 300 300 00FF00 >"$WORK/host.out" &
+"$PROBE" host 00FF00 0 0 400 300 >"$WORK/host.out" &
 BACKGROUND+=("$!")
-poll 10 grep -q . "$WORK/host.out" || fail "no window above the show"
-settle
+poll 10 grep -q . "$WORK/host.out" || fail "no window of another program"
+read -r host _ <"$WORK/host.out"
+"$PROBE" above "$host"
+green() { pixels 100 100 400 300 00FF00 | cut -d' ' -f1; }
+poll 5 eval '(($(green) == 0))' || fail "the show did not come back over a window above it"
 "$PROBE" click 200 200
 "$PROBE" click 200 200
 settle
-! grep -q press "$WORK/host.out" || fail "a click reached the window behind the show: $(cat "$WORK/host.out")"
+! grep -q press "$WORK/host.out" || fail "a click reached the window above the show: $(cat "$WORK/host.out")"
 expect_running "after clicks"
 xdotool key space
 expect_exit 0 5
-ok "/s: clicks do not reach a window of another program"
+ok "/s: a window put above the show goes under it again; clicks do not reach it"
+
+# A window that no window manager handles (override-redirect, as lockers, menus and notifications
+# make theirs) stays above the show: the show never raises over it.
+start_zerpo /s
+wait_window
+settle
+"$PROBE" overlay 100 100 300 300 00FF00 >"$WORK/overlay.out" &
+OVERLAY_PID=$!
+BACKGROUND+=("$OVERLAY_PID")
+poll 10 grep -q . "$WORK/overlay.out" || fail "no override-redirect window"
+sleep 1
+[[ $(pixels 100 100 300 300 00FF00 | cut -d' ' -f1) == 90000 ]] || fail "the show came over an override-redirect window"
+expect_running "under an override-redirect window"
+kill "$OVERLAY_PID"
+xdotool key space
+expect_exit 0 5
+ok "/s: an override-redirect window stays above the show"
 
 # The preview takes neither: the host keeps its keys.
 start_message

@@ -27,6 +27,22 @@ for case in "${cases[@]}"; do
     done
 done
 
+# Another client holds the server (a locker retrying its grabs): the show's requests wait, and
+# SIGTERM still ends it, with status 0.
+start_zerpo /s
+wait_window
+settle
+"$PROBE" hold >"$WORK/hold.out" &
+HOLD_PID=$!
+BACKGROUND+=("$HOLD_PID")
+poll 5 grep -q held "$WORK/hold.out" || fail "the server is not held"
+settle
+kill -s TERM "$ZERPO_PID"
+expect_exit 0 5
+kill "$HOLD_PID"
+wait "$HOLD_PID" || true
+ok "/s with the server held by another client: SIGTERM ends it with status 0"
+
 # Without a display nothing is shown: the text goes to standard error and the status says so.
 for args in /a /c; do
     status=0

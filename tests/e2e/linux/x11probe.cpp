@@ -29,6 +29,8 @@
 //                                        TOLERANCE per channel; status 1 if none
 //   x11probe alpha WINDOW                prints how many pixels of a 32-bit window are not opaque
 //                                        (their top byte, alpha to a compositing manager, not 255)
+//   x11probe above WINDOW                asks the window manager to keep WINDOW above others
+//   x11probe hold                        holds the server (XGrabServer) until SIGTERM
 // Colours are read in 8 bits a channel on screens of every depth: the top 8 bits of a 10-bit
 // channel, 5- and 6-bit channels widened by repeating their bits.
 #include <X11/Xatom.h>
@@ -460,6 +462,37 @@ int AlphaCommand(int argc, char** argv) {
     return 0;
 }
 
+// Asks the window manager to keep a window above others (_NET_WM_STATE_ABOVE), as a program that
+// opens a window "always on top" does.
+int AboveCommand(int argc, char** argv) {
+    if (argc < 3) return 2;
+    Display* display = Open();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::strtoul(argv[2], nullptr, 0);
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+    event.xclient.data.l[3] = 1;  // an application's request
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+// Holds the whole server (XGrabServer), as a locker does while it retries its grabs: every other
+// client's request waits. Prints "held", lets go on SIGTERM.
+int HoldCommand() {
+    const int signals = SignalDescriptor();
+    Display* display = Open();
+    XGrabServer(display);
+    XSync(display, False);
+    std::printf("held\n");
+    std::fflush(stdout);
+    return Serve(display, signals, [] {}, [](const XEvent&) {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -476,6 +509,8 @@ int main(int argc, char** argv) {
     if (command == "grab") return GrabCommand(argc, argv);
     if (command == "match") return MatchCommand(argc, argv);
     if (command == "alpha") return AlphaCommand(argc, argv);
-    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer|click|pixels|area|grab|match|alpha ...\n");
+    if (command == "above") return AboveCommand(argc, argv);
+    if (command == "hold") return HoldCommand();
+    std::fprintf(stderr, "usage: x11probe window|host|cursor|close|pointer|click|pixels|area|grab|match|alpha|above|hold ...\n");
     return 2;
 }

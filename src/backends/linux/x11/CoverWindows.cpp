@@ -1,7 +1,8 @@
 // The covers are SDL windows that no window manager handles (override-redirect, as tooltips are):
 // never framed, never given the focus, in no task bar. The X server fills them with their
 // background pixel, so they hold no frame buffer. Our own connection hears of monitor changes
-// (RandR) and of other windows put over a cover, which is then raised again. The scene's area is
+// (RandR) and of other programs' ordinary windows put over a cover, which is then put back over
+// them (never over a window no window manager handles: a locker's stays above). The scene's area is
 // read from the server, where the window manager put it, and read again whenever SDL reports the
 // scene moved or resized.
 #include "CoverWindows.h"
@@ -267,8 +268,17 @@ void CoverWindows::Poll() {
         lastRaise_ = now;
         Display* sdlDisplay = nullptr;
         Window xid = None;
+        // Just above another program's ordinary window that came over it, and so still below a
+        // window no window manager handles (a locker's), which stays on top.
         for (CoverHandle c : set_.Handles()) {
-            if (X11WindowOf(SDL_GetWindowFromID(static_cast<Uint32>(c)), sdlDisplay, xid)) XRaiseWindow(display, xid);
+            if (!X11WindowOf(SDL_GetWindowFromID(static_cast<Uint32>(c)), sdlDisplay, xid)) continue;
+            const x11::WindowsAbove above = x11::WindowsOver(display, xid);
+            if (above.highestOrdinary == None) continue;
+            XWindowChanges changes{};
+            changes.sibling = above.highestOrdinary;
+            changes.stack_mode = Above;
+            x11::ErrorTrap trap(display);
+            XConfigureWindow(display, xid, CWSibling | CWStackMode, &changes);
         }
         XFlush(display);
     }

@@ -10,6 +10,7 @@
 #include "HackCommandLine.h"
 #include "InstanceLock.h"
 #include "Termination.h"
+#include "TerminationBackstop.h"
 #include "X11Support.h"
 #include "forms/Clock.h"
 #include "forms/CommandLine.h"
@@ -40,6 +41,7 @@ SdlPlatform::SdlPlatform(std::string exePath)
     // Before SDL starts, which then leaves the handler in place: every mode, box or scene, ends
     // on SIGTERM and SIGINT through its own loop.
     termination::Install();
+    x11::StartTerminationBackstop();
     dialogs_.SetProgramName(title_);
     dialogs_.SetSceneScale([this] { return SceneScale(); });
 }
@@ -168,8 +170,8 @@ void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
         if (!hack_ && w->TopLevel() && !covers_) {
             covers_ = std::make_unique<CoverWindows>(*w, pump_, [this](const Exception& e) { ShowHandlerError(e); });
         }
-        // Only the show takes the keyboard and the pointer; a host's window leaves them to it.
-        if (!hack_ && w->TopLevel() && !grab_) grab_ = std::make_unique<InputGrab>(w->SdlWindow());
+        // Only the show keeps the focus; a host's window leaves it to the host.
+        if (!hack_ && w->TopLevel() && !focus_) focus_ = std::make_unique<FocusKeeper>(w->SdlWindow(), pump_);
     }
 }
 
@@ -184,6 +186,8 @@ void SdlPlatform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t 
 
 bool SdlPlatform::Ended(TForm1& scene, SceneWindow& main) {
     if (termination::Requested()) sessionEnded_ = true;
+    // A locker took the keyboard (or a key the desktop has bound was pressed): the show yields.
+    if (focus_ && focus_->KeyboardTaken()) sessionEnded_ = true;
     return scene.CloseRequested() || sessionEnded_ || main.Gone();
 }
 
@@ -194,11 +198,9 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
     while (!ended()) {
         for (auto& w : windows_) w->FollowParent();
         if (covers_) covers_->Poll();
-        // Taken after another client let go: the show is the active window again, so that the
-        // focus does not rest on a window it hides.
-        if (grab_ && grab_->Poll()) main->Activate();
+        if (focus_) focus_->Poll();
         const Uint64 now = SDL_GetTicks64();
-        Uint64 next = now + (grab_ && !grab_->Held() ? InputGrab::kRetryInterval : TimerSchedule::kIdleCapMs);
+        Uint64 next = now + (focus_ && focus_->Pending() ? FocusKeeper::kRetryInterval : TimerSchedule::kIdleCapMs);
         for (auto& w : windows_) {
             next = std::min(next, w->RunTimers(now));
             ApplyCursor(w->Scene());
@@ -231,13 +233,13 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
 }
 
 void SdlPlatform::HideSceneWindow(TForm1& scene) {
-    grab_.reset();
+    focus_.reset();
     RemoveCovers(scene);
     if (SceneWindow* w = Find(scene)) w->Hide();
 }
 
 void SdlPlatform::DestroySceneWindow(TForm1& scene) {
-    grab_.reset();
+    focus_.reset();
     RemoveCovers(scene);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::unique_ptr<SceneWindow>& w) { return &w->Scene() == &scene; }),
@@ -252,10 +254,10 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
         PrintErrorLine(HandlerErrorLine(programName_, e));
         return;
     }
-    // The box is another connection's window: it needs the keyboard and the pointer. The loop
-    // takes them back.
-    if (grab_) grab_->Release();
+    // The box is another connection's window: the show leaves it the focus while it is up.
+    if (focus_) focus_->Pause();
     dialogs_.MessageBox(title_, HandlerErrorText(e), true);
+    if (focus_) focus_->Resume();
     // As the system does after a message box: the window that was active is again.
     for (auto& w : windows_) w->Activate();
 }
@@ -265,7 +267,7 @@ void SdlPlatform::ReportUncaughtError(const Exception& e) {
     // an 8-bit screen) or nobody sees it, the reason is still on record.
     PrintErrorLine(UncaughtErrorLine(programName_, e));
     if (hack_) return;
-    if (grab_) grab_->Release();  // the box needs the keyboard and the pointer
+    if (focus_) focus_->Pause();  // the box needs the focus
     // Windows names the failing code's address in the image; a build for X has no such address to
     // give, so the place holds zeros.
     dialogs_.MessageBox(kUncaughtErrorCaption, UncaughtErrorText(e, FileNameOf(exePath_), "00000000"), true);

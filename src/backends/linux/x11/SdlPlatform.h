@@ -19,7 +19,7 @@
 #include "CoverWindows.h"
 #include "EventPump.h"
 #include "Dialogs.h"
-#include "InputGrab.h"
+#include "FocusKeeper.h"
 #include "SceneWindow.h"
 #include "Zerpo.h"
 
@@ -88,7 +88,7 @@ private:
     // The show's covers over the other monitors, while its scene is on the screen.
     std::unique_ptr<CoverWindows> covers_;
     // The show's hold on the keyboard and the pointer, while its scene is on the screen.
-    std::unique_ptr<InputGrab> grab_;
+    std::unique_ptr<FocusKeeper> focus_;
     TCursor shownCursor_ = crDefault;
     SDL_Cursor* arrow_ = nullptr;
 };

@@ -122,6 +122,58 @@ std::optional<double> XftDpi(Display* display) {
     return XftDpiFromResources(resources);
 }
 
+Window TopLevelOf(Display* display, Window window) {
+    ErrorTrap trap(display);  // the window may go while we look
+    const Window root = DefaultRootWindow(display);
+    while (window != None && window != root) {
+        Window rootReturn = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) return None;
+        if (children != nullptr) XFree(children);
+        if (parent == root) return window;
+        window = parent;
+    }
+    return None;
+}
+
+bool IsOverrideRedirect(Display* display, Window window) {
+    ErrorTrap trap(display);
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display, window, &a) && trap.Sync() == 0 && a.override_redirect;
+}
+
+WindowsAbove WindowsOver(Display* display, Window below) {
+    WindowsAbove above;
+    ErrorTrap trap(display);
+    XWindowAttributes ours{};
+    if (!XGetWindowAttributes(display, below, &ours) || trap.Sync() != 0) return above;
+    const TRect area = TRect::FromBox(ours.x, ours.y, ours.width + 2 * ours.border_width,
+                                      ours.height + 2 * ours.border_width);
+    Window rootReturn = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count)) return above;
+    bool seen = false;  // children come bottom first
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == below) {
+            seen = true;
+            continue;
+        }
+        XWindowAttributes a{};
+        if (!seen || !XGetWindowAttributes(display, children[i], &a)) continue;
+        if (a.map_state != IsViewable || a.c_class != InputOutput) continue;
+        const TRect r = TRect::FromBox(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+        if (r.Intersection(area).Empty()) continue;
+        if (a.override_redirect) {
+            above.overrideRedirect = true;
+        } else {
+            above.highestOrdinary = children[i];
+            above.ordinaryCoversAll = r.Intersection(area) == area;
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return above;
+}
+
 bool IsXWayland(Display* display) {
     int opcode = 0, event = 0, error = 0;
     if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;

@@ -56,6 +56,24 @@ Window DesktopWindow(Display* display);
 std::optional<double> XftDpi(Display* display);
 std::optional<double> XftDpiFromResources(const std::string& resources);
 
+// The child of the root that holds `window` (the window manager's frame around a managed window),
+// None when it cannot be read.
+Window TopLevelOf(Display* display, Window window);
+
+// Whether a top-level window is one no window manager handles (override-redirect): a locker's,
+// a menu, a notification.
+bool IsOverrideRedirect(Display* display, Window window);
+
+// The mapped windows of other programs stacked above the top-level window `below` that overlap
+// it: the highest ordinary one (None if none), whether it covers all of `below`, and whether an
+// override-redirect one is among them.
+struct WindowsAbove {
+    Window highestOrdinary = 0;
+    bool ordinaryCoversAll = false;
+    bool overrideRedirect = false;
+};
+WindowsAbove WindowsOver(Display* display, Window below);
+
 // Whether the server is XWayland: by its XWAYLAND extension (from 23.1 on), or by the names of
 // its RandR outputs (XWAYLAND0, ...) in earlier ones.
 bool IsXWayland(Display* display);

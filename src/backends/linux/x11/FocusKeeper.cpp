@@ -1,0 +1,107 @@
+// The show's focus and place, kept on our own connection: focus and visibility events tell when
+// another window took them, or when another client took the keyboard.
+#include "FocusKeeper.h"
+
+#include <SDL_syswm.h>
+
+#include "X11Support.h"  // last: Xlib macros
+
+namespace zerpo {
+
+FocusKeeper::FocusKeeper(SDL_Window* scene, x11::EventPump& pump) : scene_(scene), pump_(pump) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    Display* display = x11::Connection();
+    if (display == nullptr || !SDL_GetWindowWMInfo(scene, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    window_ = info.info.x11.window;
+    listening_ = pump_.Listen([this](const XEvent& event) { OnX11Event(event); });
+    x11::ErrorTrap trap(display);
+    XSelectInput(display, window_, FocusChangeMask | VisibilityChangeMask);
+}
+
+FocusKeeper::~FocusKeeper() {
+    pump_.Forget(listening_);
+    if (Display* display = x11::Connection(); display != nullptr && window_ != 0) {
+        x11::ErrorTrap trap(display);  // SDL may have destroyed the window already
+        XSelectInput(display, window_, NoEventMask);
+    }
+}
+
+void FocusKeeper::OnX11Event(const XEvent& event) {
+    if (event.type == VisibilityNotify && event.xvisibility.window == window_) {
+        obscured_ = event.xvisibility.state != VisibilityUnobscured;
+        return;
+    }
+    if ((event.type != FocusIn && event.type != FocusOut) || event.xfocus.window != window_) return;
+    // The show never grabs: a grab starting while it has the focus (NotifyGrab), or the focus
+    // coming or going while one is held (NotifyWhileGrabbed), is another client's.
+    if ((event.type == FocusOut && event.xfocus.mode == NotifyGrab) || event.xfocus.mode == NotifyWhileGrabbed) {
+        keyboardTaken_ = true;
+        return;
+    }
+    if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) return;
+    if (event.type == FocusIn) focused_ = true;
+    else if (event.xfocus.mode == NotifyNormal) focused_ = false;
+}
+
+void FocusKeeper::Poll() {
+    if (window_ == 0) return;
+    pump_.Drain();
+    if (paused_ || keyboardTaken_) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (!focused_ && now - lastFocus_ >= kRetryInterval) {
+        lastFocus_ = now;
+        TakeFocus();
+    }
+    if (obscured_ && now - lastRaise_ >= kRetryInterval) {
+        lastRaise_ = now;
+        RaiseIfCovered();
+    }
+}
+
+// From another program's ordinary window only: a window no window manager handles keeps the focus
+// it took (a locker's, a menu), and so does a full-screen window (another screen saver, a locker
+// that the window manager stacks), which the show would otherwise fight.
+void FocusKeeper::TakeFocus() {
+    Display* display = x11::Connection();
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == window_) {
+        focused_ = true;
+        return;
+    }
+    const Window ours = x11::TopLevelOf(display, window_);
+    if (ours == None) return;  // not mapped yet
+    if (focus != None && focus != PointerRoot) {
+        const Window holder = x11::TopLevelOf(display, focus);
+        if (holder == ours) {
+            focused_ = true;
+            return;
+        }
+        if (holder != None && x11::IsOverrideRedirect(display, holder)) return;
+        const x11::WindowsAbove above = x11::WindowsOver(display, ours);
+        if (holder != None && holder == above.highestOrdinary && above.ordinaryCoversAll) return;
+    }
+    x11::ErrorTrap trap(display);  // not viewable yet: the next Poll tries again
+    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+    trap.Sync();
+    // The window manager learns which window is active, and raises it.
+    SDL_RaiseWindow(scene_);
+}
+
+// Above another program's ordinary window, unless it covers the whole scene; never while a window
+// that no window manager handles lies over the scene (a locker's), which a raise through the window
+// manager could put the scene over.
+void FocusKeeper::RaiseIfCovered() {
+    Display* display = x11::Connection();
+    const Window ours = x11::TopLevelOf(display, window_);
+    if (ours == None) return;
+    const x11::WindowsAbove above = x11::WindowsOver(display, ours);
+    // Looked at again only after a raise, which the window manager may not have made yet; else
+    // the next change of the scene's visibility tells.
+    obscured_ = above.highestOrdinary != None && !above.ordinaryCoversAll && !above.overrideRedirect;
+    if (obscured_) SDL_RaiseWindow(scene_);
+}
+
+}  // namespace zerpo

@@ -4,7 +4,8 @@
 # time grows on across the show's start, and a desktop daemon setting `xset s 0 0` changes nothing;
 # XScreenSaverSuspend and mpv's XResetScreenSaver heartbeats keep the show away (and without them it
 # comes); a second watcher ends at once; a show that fails is reported; ending the watcher ends a
-# show that will not end by itself within 2 s; the server going ends the watcher with status 0.
+# show that will not end by itself within 2 s; a logout, the session bus's end and the server's
+# end each end the watcher with status 0.
 # Bad idle times, a missing module and an unreachable Wayland compositor first.
 # Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER IDLEPROBE
 source "$(dirname "$0")/lib.sh"
@@ -127,6 +128,38 @@ not_running "$show" || fail "the show outlived the watcher"
 ((elapsed < 2500)) || fail "the watcher took $elapsed ms to end its stopped show"
 same_settings "the watcher's end"
 ok "SIGTERM ended the watcher and its stopped show in $elapsed ms, status 0"
+
+# The session's end, with a session bus of the test's own: the session manager's logout (its client
+# protocol, the watcher a registered client that agrees), and the bus closing, each end the watcher
+# and its show with status 0.
+dbus-daemon --session --address="unix:path=$WORK/bus" --nofork >"$WORK/bus.out" 2>&1 &
+BUS=$!
+BACKGROUND+=("$BUS")
+poll 10 test -S "$WORK/bus" || fail "the session bus did not start: $(cat "$WORK/bus.out")"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
+# Debian's python3, which has python3-gi, whatever python3 comes first on PATH.
+/usr/bin/python3 "$(dirname "$0")/logout_manager.py" >"$WORK/logout.out" 2>&1 &
+MANAGER=$!
+BACKGROUND+=("$MANAGER")
+poll 10 grep -q ready "$WORK/logout.out" || fail "the session manager's stand-in did not start: $(cat "$WORK/logout.out")"
+for end in logout bus; do
+    start_watcher 2s
+    wait_event 'show started' 1 10
+    show=$(show_pid)
+    WINDOW_PID=$show
+    poll 10 has_visible_window || fail "no show window"
+    if [[ $end == logout ]]; then
+        poll 10 grep -q "registered zerpo-when-idle" "$WORK/logout.out" || fail "the watcher did not register"
+        kill -USR1 "$MANAGER"
+    else
+        stop_processes "$MANAGER" "$BUS"
+    fi
+    expect_exit 0
+    poll 5 not_running "$show" || fail "the show outlived the $end"
+done
+grep -q "^end answered True" "$WORK/logout.out" || fail "the watcher did not agree to the logout: $(cat "$WORK/logout.out")"
+unset DBUS_SESSION_BUS_ADDRESS
+ok "the session manager's logout and the session bus's end each ended the watcher and its show, status 0"
 
 # Killed, the watcher leaves nothing behind either.
 start_watcher 30s

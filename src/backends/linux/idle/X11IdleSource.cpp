@@ -77,6 +77,15 @@ struct X11IdleSource::Impl {
                                 &attributes);
     }
 
+    // X servers do not always arm an alarm again after it fired, although a transition alarm should
+    // stay armed: changing its delta arms it anew.
+    void Rearm(XSyncAlarm alarm) {
+        XSyncAlarmAttributes attributes{};
+        XSyncIntToValue(&attributes.delta, 0);
+        XSyncChangeAlarm(display, alarm, XSyncCADelta, &attributes);
+        XFlush(display);
+    }
+
     std::int64_t IdleNowMs() {
         XSyncValue value;
         if (!XSyncQueryCounter(display, idleCounter, &value)) return 0;
@@ -122,6 +131,7 @@ struct X11IdleSource::Impl {
             XNextEvent(display, &event);
             if (event.type != syncEventBase + XSyncAlarmNotify) continue;
             const auto& notify = reinterpret_cast<const XSyncAlarmNotifyEvent&>(event);
+            Rearm(notify.alarm);
             if (notify.alarm == idleAlarm) IdleReached();
             else if (notify.alarm == activeAlarm) InputCame();
         }

@@ -1,6 +1,7 @@
 // idlehelper: what keeps a session awake, for the watcher's tests. Each holds until SIGTERM and
 // prints "ready" once it holds.
 //   idlehelper x11-suspend      XScreenSaverSuspend on $DISPLAY, as video players call it
+//   idlehelper x11-heartbeat    XResetScreenSaver on $DISPLAY every second, as mpv --vo=x11 does
 //   idlehelper wayland-inhibit  a small window holding a zwp_idle_inhibitor_v1 on $WAYLAND_DISPLAY
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -39,6 +40,19 @@ int X11Suspend() {
     Ready();
     // The suspension lasts as long as the connection.
     for (;;) pause();
+}
+
+int X11Heartbeat() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return Fail("cannot open the X display");
+    XResetScreenSaver(display);
+    XSync(display, False);
+    Ready();
+    for (;;) {
+        sleep(1);
+        XResetScreenSaver(display);
+        XSync(display, False);
+    }
 }
 
 struct Wayland {
@@ -133,7 +147,8 @@ int WaylandInhibit() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "x11-suspend") return X11Suspend();
+    if (mode == "x11-heartbeat") return X11Heartbeat();
     if (mode == "wayland-inhibit") return WaylandInhibit();
-    std::fprintf(stderr, "usage: idlehelper x11-suspend | wayland-inhibit\n");
+    std::fprintf(stderr, "usage: idlehelper x11-suspend | x11-heartbeat | wayland-inhibit\n");
     return 2;
 }

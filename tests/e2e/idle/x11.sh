@@ -1,10 +1,15 @@
-# The watcher on a plain X server: the server's own saver (its notify events) starts the show after
-# the idle time, a key ends it, the next idle time starts it again, never two at once; a client
-# suspending the saver keeps the show away; SIGTERM ends the watcher and its show and gives the
-# user's saver timeout back; the server going ends the watcher with status 0. Bad idle times and a
-# missing module first.
-# Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
+# The watcher on a plain X server: the server's IDLETIME counter starts the show after the idle
+# time, a key ends it, the next idle time starts it again, never two at once; the server's screen
+# saver settings are never written (`xset q` the same during the run and after SIGKILL), its idle
+# time grows on across the show's start, and a desktop daemon setting `xset s 0 0` changes nothing;
+# XScreenSaverSuspend and mpv's XResetScreenSaver heartbeats keep the show away (and without them it
+# comes); a second watcher ends at once; a show that fails is reported; ending the watcher ends a
+# show that will not end by itself within 2 s; a logout, the session bus's end and the server's
+# end each end the watcher with status 0.
+# Bad idle times, a missing module and an unreachable Wayland compositor first.
+# Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER IDLEPROBE
 source "$(dirname "$0")/lib.sh"
+IDLEPROBE=$5
 
 # Bad input: one line on standard error, status 2, before any display is touched.
 for time in 0 abc -5 1.5 481 9h 99999999999999999999 ''; do
@@ -30,48 +35,139 @@ ok "no module: status 1, $(head -n1 "$WORK/err")"
 
 start_x 800x600x24
 XVFB=${BACKGROUND[-1]}
+
+# A Wayland session whose compositor is gone is not watched through the X server (XWayland sees
+# only its own clients' input), though one answers here.
+for session in "WAYLAND_DISPLAY=zerpo-gone" "XDG_SESSION_TYPE=wayland"; do
+    status=0
+    env "$session" "$ZERPO" --when-idle 2 >"$WORK/out" 2>"$WORK/err" || status=$?
+    ((status == 1)) && [[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "Wayland session.*cannot be reached" "$WORK/err" ||
+        fail "$session without a compositor: status $status, $(cat "$WORK/err")"
+done
+ok "a Wayland session without its compositor: status 1, $(cat "$WORK/err")"
+
+# The server's saver settings as `xset q` prints them: the watcher never changes them.
+saver_settings() { xset q | sed -n '/^Screen Saver:/,/^Colors:/p'; }
+same_settings() {
+    [[ $(saver_settings) == "$SETTINGS" ]] || fail "$1: the server's saver settings changed: $(saver_settings | paste -sd' ' -)"
+}
+server_idle_ms() { "$IDLEPROBE" info | cut -d' ' -f1; }
 xset s 600 0
+SETTINGS=$(saver_settings)
 start_watcher 2s
 wait_event 'source the X server' 1 10
-[[ $(xset q | awk '/timeout:/ { print $2 }') == 2 ]] || fail "the watcher did not set the server's timeout: $(xset q | grep timeout)"
+same_settings "the watcher's start"
 
 wait_event 'show started' 1 10
 one_show_at_most
 WINDOW_PID=$(show_pid)
 poll 10 has_visible_window || fail "no show window"
 poll 10 sprites_drawn || fail "the show draws nothing"
+# Nothing was reset at the show's start: the server's idle time counts on from before it.
+idle=$(server_idle_ms)
+((idle >= 2500)) || fail "the server's idle time is $idle ms with the show up: something reset it at the show's start"
 shot first-show >/dev/null
+same_settings "the show's start"
 end_show_with_key
-ok "the server's saver started the show after 2 s idle; a key ended it with status 0"
+ok "IDLETIME started the show after 2 s idle (the server's idle time $idle ms with it up); a key ended it"
 
-# The next idle time: the show again, and while it runs more idle times start no second one.
+# A desktop daemon turning the server's saver off under the watcher changes nothing for it.
+xset s 0 0
 wait_event 'show started' 2 10
-for _ in 1 2 3 4 5 6; do one_show_at_most; sleep 1; done
+for _ in 1 2 3 4; do one_show_at_most; sleep 1; done
 [[ $(count_event 'show started') == 2 ]] || fail "shows started while one ran: $(events | paste -sd, -)"
 end_show_with_key
-ok "the next idle time started it again, one show at a time"
+xset s 600 0
+ok "with 'xset s 0 0' set under it the next idle time started the show again, one at a time"
 
-# A client suspending the saver, as a video player does: no show while it holds.
-start_keeper x11-suspend
-SUSPEND=$KEEPER
-ticks=$(cpu_ticks)
-sleep 6
-[[ $(count_event 'show started') == 2 ]] || fail "a show started while a client suspended the saver"
-# Asleep while nothing happens: a busy loop would spend most of these 6 s.
-(($(cpu_ticks) - ticks < 100)) || fail "the watcher spent $(($(cpu_ticks) - ticks)) ticks of CPU in 6 quiet seconds"
-stop_processes "$SUSPEND"
-wait_event 'show started' 3 10
-ok "no show while a client held XScreenSaverSuspend; it came once the client ended"
+# What keeps the session awake, as players do: the show stays away while it holds, and comes once
+# it ends.
+for mode in x11-suspend x11-heartbeat; do
+    shown=$(count_event 'show started')
+    start_keeper "$mode"
+    ticks=$(cpu_ticks)
+    sleep 6
+    [[ $(count_event 'show started') == "$shown" ]] || fail "a show started while $mode held"
+    # Asleep while nothing happens: a busy loop would spend most of these 6 s.
+    (($(cpu_ticks) - ticks < 100)) || fail "the watcher spent $(($(cpu_ticks) - ticks)) ticks of CPU in 6 quiet seconds"
+    stop_processes "$KEEPER"
+    wait_event 'show started' $((shown + 1)) 10
+    end_show_with_key
+    ok "no show while a client held $mode; it came once the client ended"
+done
+same_settings "the watcher's run"
 
-# SIGTERM while the show runs: both end, with status 0, and the user's timeout is back.
+# A second watcher in the same session says so and ends.
+wait_event 'show started' 5 10
+status=0
+"$ZERPO" --when-idle 2 >"$WORK/second.out" 2>&1 || status=$?
+((status == 0)) && [[ $(wc -l <"$WORK/second.out") == 1 ]] && grep -q "already runs" "$WORK/second.out" ||
+    fail "a second watcher: status $status, $(cat "$WORK/second.out")"
+one_show_at_most
+ok "a second watcher: status 0, $(cat "$WORK/second.out")"
+
+# A show that fails gets one line on the watcher's standard error.
+kill -KILL "$(show_pid)"
+wait_event 'show ended' 5 10
+poll 5 grep -q "the show failed: it was ended by signal 9" "$WORK/zerpo.out" ||
+    fail "no line for the killed show: $(cat "$WORK/zerpo.out")"
+ok "a killed show: $(grep 'show failed' "$WORK/zerpo.out")"
+
+# Ending the watcher ends its show within 2 s, even one that does not answer SIGTERM (stopped).
+xdotool key shift
+wait_event 'show started' 6 10
 show=$(show_pid)
 WINDOW_PID=$show
 poll 10 has_visible_window || fail "no show window"
+kill -STOP "$show"
+start=$(date +%s%N)
 kill -TERM "$ZERPO_PID"
 expect_exit 0
-poll 5 not_running "$show" || fail "the show outlived the watcher"
-[[ $(xset q | awk '/timeout:/ { print $2 }') == 600 ]] || fail "the user's timeout is not back: $(xset q | grep timeout)"
-ok "SIGTERM ended the watcher and its show with status 0; the server's timeout is 600 s again"
+elapsed=$((($(date +%s%N) - start) / 1000000))
+not_running "$show" || fail "the show outlived the watcher"
+((elapsed < 2500)) || fail "the watcher took $elapsed ms to end its stopped show"
+same_settings "the watcher's end"
+ok "SIGTERM ended the watcher and its stopped show in $elapsed ms, status 0"
+
+# The session's end, with a session bus of the test's own: the session manager's logout (its client
+# protocol, the watcher a registered client that agrees), and the bus closing, each end the watcher
+# and its show with status 0.
+dbus-daemon --session --address="unix:path=$WORK/bus" --nofork >"$WORK/bus.out" 2>&1 &
+BUS=$!
+BACKGROUND+=("$BUS")
+poll 10 test -S "$WORK/bus" || fail "the session bus did not start: $(cat "$WORK/bus.out")"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
+# Debian's python3, which has python3-gi, whatever python3 comes first on PATH.
+/usr/bin/python3 "$(dirname "$0")/logout_manager.py" >"$WORK/logout.out" 2>&1 &
+MANAGER=$!
+BACKGROUND+=("$MANAGER")
+poll 10 grep -q ready "$WORK/logout.out" || fail "the session manager's stand-in did not start: $(cat "$WORK/logout.out")"
+for end in logout bus; do
+    start_watcher 2s
+    wait_event 'show started' 1 10
+    show=$(show_pid)
+    WINDOW_PID=$show
+    poll 10 has_visible_window || fail "no show window"
+    if [[ $end == logout ]]; then
+        poll 10 grep -q "registered zerpo-when-idle" "$WORK/logout.out" || fail "the watcher did not register"
+        kill -USR1 "$MANAGER"
+    else
+        stop_processes "$MANAGER" "$BUS"
+    fi
+    expect_exit 0
+    poll 5 not_running "$show" || fail "the show outlived the $end"
+done
+grep -q "^end answered True" "$WORK/logout.out" || fail "the watcher did not agree to the logout: $(cat "$WORK/logout.out")"
+unset DBUS_SESSION_BUS_ADDRESS
+ok "the session manager's logout and the session bus's end each ended the watcher and its show, status 0"
+
+# Killed, the watcher leaves nothing behind either.
+start_watcher 30s
+wait_event 'source the X server' 1 10
+kill -KILL "$ZERPO_PID"
+wait "$ZERPO_PID" 2>/dev/null || true
+same_settings "SIGKILL"
+ok "the server's saver settings the same after SIGKILL: $(saver_settings | sed -n 2p)"
 
 # The server going ends the watcher with status 0.
 start_watcher 30s

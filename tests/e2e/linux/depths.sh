@@ -112,7 +112,7 @@ one_error_line() {
     local lines
     lines=$(grep -c '^zerpo: ' "$WORK/zerpo.out" || true)
     ((lines == 1)) || fail "$1: $lines error lines on standard error"
-    grep -q '^zerpo: EOSError: この X 画面 (深さ 8 ビット) には描画に使える TrueColor のビジュアル' "$WORK/zerpo.out" ||
+    grep -q '^zerpo: この X 画面 (深さ 8 ビット) には描画に使える TrueColor のビジュアル' "$WORK/zerpo.out" ||
         fail "$1: standard error says $(cat "$WORK/zerpo.out")"
 }
 start_zerpo /s

@@ -54,7 +54,7 @@ done
 status=0
 "$WORK/zerpo" --window-id 0x1fffffff >"$WORK/out" 2>"$WORK/err" || status=$?
 ((status == 1)) || fail "no such window: exit status $status, expected 1"
-grep -q "^zerpo: EOSError: .*BadWindow" "$WORK/err" || fail "no such window: standard error was: $(cat "$WORK/err")"
+grep -q "^zerpo: .*BadWindow" "$WORK/err" || fail "no such window: standard error was: $(cat "$WORK/err")"
 ok "--window-id naming no window: status 1, $(cat "$WORK/err")"
 
 # Help needs no display. Its text fits a terminal of 80 columns and ends pointing at the manual;

@@ -58,6 +58,10 @@ TEST(AutostartEntryTest, TheEntryStartsTheWatcherWithATimeItReadsBack) {
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(text.find("\nType=Application\n"), std::string::npos);
     EXPECT_NE(text.find("\nExec=/usr/libexec/xscreensaver/zerpo --when-idle 5m\n"), std::string::npos) << text;
+    // The entry is skipped once the program is gone; its path is a plain string there, unquoted.
+    EXPECT_NE(text.find("\nTryExec=/usr/libexec/xscreensaver/zerpo\n"), std::string::npos) << text;
+    const std::string odd = AutostartEntryText("/opt/my apps/zer\\po", 1000);
+    EXPECT_NE(odd.find("\nTryExec=/opt/my apps/zer\\\\po\n"), std::string::npos) << odd;
 }
 
 std::string Read(const std::string& path) {

@@ -19,7 +19,8 @@ std::string HandlerErrorLine(const std::string& program, const Exception& e) {
 }
 
 std::string UncaughtErrorLine(const std::string& program, const Exception& e) {
-    return ErrorLine(program, e.ClassName() + ": " + e.Message());
+    // The class is the program's own business: the user gets what went wrong.
+    return ErrorLine(program, e.Message());
 }
 
 void PrintErrorLine(const std::string& line) {

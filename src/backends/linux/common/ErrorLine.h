@@ -14,7 +14,8 @@ std::string OneLine(std::string text);
 std::string ErrorLine(const std::string& program, const std::string& text);
 // A handler's error, as the box would say it.
 std::string HandlerErrorLine(const std::string& program, const Exception& e);
-// An error that ended the program: "program: Class: message".
+// An error that ended the program: "program: message" (the box on Windows names the class; a
+// line on standard error is read by users and says only what happened).
 std::string UncaughtErrorLine(const std::string& program, const Exception& e);
 
 // Writes a line made by the above, with its newline, to standard error.

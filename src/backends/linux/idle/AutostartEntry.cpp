@@ -52,9 +52,13 @@ std::string QuoteExecArgument(std::string_view argument) {
         out += c;
     }
     if (quote) out += '"';
-    // The file format escapes backslashes once more in every string value.
+    return EscapeEntryString(out);
+}
+
+std::string EscapeEntryString(std::string_view value) {
+    // The file format escapes backslashes and line breaks in every string value.
     std::string escaped;
-    for (const char c : out) {
+    for (const char c : value) {
         if (c == '\n') {
             escaped += "\\n";
             continue;
@@ -77,6 +81,8 @@ std::string AutostartEntryText(std::string_view program, std::uint64_t idleMs) {
            "Type=Application\n"
            "Name=Zerpo when idle\n"
            "Comment=Starts the Zerpo screen saver when the session has been idle for " + IdleTimeWord(idleMs) + "\n"
+           // The session skips the entry once the program is gone, rather than fail at each login.
+           "TryExec=" + EscapeEntryString(program) + "\n"
            "Exec=" + QuoteExecArgument(program) + " --when-idle " + IdleTimeWord(idleMs) + "\n"
            "Terminal=false\n"
            "NoDisplay=true\n"

@@ -18,6 +18,8 @@ std::optional<std::string> AutostartPath(const char* xdgConfigHome, const char* 
 // One argument of an Exec line, quoted where the desktop entry format asks for it, with
 // '%' doubled (it introduces field codes).
 std::string QuoteExecArgument(std::string_view argument);
+// A string value as the entry's format writes it: backslashes and line breaks escaped.
+std::string EscapeEntryString(std::string_view value);
 
 // The time as the command line takes it back: "90s", "5m", "2h".
 std::string IdleTimeWord(std::uint64_t idleMs);

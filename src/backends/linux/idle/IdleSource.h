@@ -19,8 +19,6 @@ public:
     virtual ~IdleSource() = default;
     // Asks to be told of idle times of `idleMs`; the error's text when the session refuses.
     virtual bool Start(std::uint64_t idleMs, IdleListener& listener, std::string& error) = 0;
-    // The show is about to start: a source whose own saver would hide it takes it down.
-    virtual void ShowStarting() {}
 };
 
 }  // namespace zerpo::idle

@@ -17,7 +17,7 @@ std::string_view IdleSourceName(IdleSourceKind kind) {
     case IdleSourceKind::ExtIdleNotifier: return "ext_idle_notifier_v1";
     case IdleSourceKind::KdeIdle: return "org_kde_kwin_idle";
     case IdleSourceKind::MutterMonitor: return "org.gnome.Mutter.IdleMonitor";
-    case IdleSourceKind::X11Saver: return "the X server's screen saver";
+    case IdleSourceKind::X11Saver: return "the X server's idle time (IDLETIME)";
     }
     return "none";
 }

@@ -9,7 +9,7 @@ enum class IdleSourceKind {
     ExtIdleNotifier,  // the Wayland compositor's ext_idle_notifier_v1
     KdeIdle,          // the Wayland compositor's org_kde_kwin_idle
     MutterMonitor,    // GNOME's org.gnome.Mutter.IdleMonitor on the session bus
-    X11Saver,         // the X server's own screen saver (MIT-SCREEN-SAVER's notify events)
+    X11Saver,         // the X server's IDLETIME counter (the SYNC extension's alarms)
 };
 
 struct IdleOffers {

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,8 +20,12 @@
 #include "IdleWatch.h"
 #include "MutterIdleSource.h"
 #include "SessionBus.h"
+#include "SessionEnd.h"
+#include "SessionKey.h"
+#include "ShowEnding.h"
 #include "WaylandIdleSource.h"
 #include "X11IdleSource.h"
+#include "WatcherLock.h"
 
 extern char** environ;
 
@@ -30,6 +35,12 @@ namespace {
 // How often an inhibited idle session is asked again: often enough that the show follows soon
 // after the inhibitor ends, seldom enough to cost nothing.
 constexpr std::uint64_t kLongestRecheckMs = 60 * 1000;
+
+// How long the show has to end on SIGTERM before it is killed: the watcher's end is never held
+// up for more than 2 s by a show that hangs.
+constexpr int kShowGraceMs = 1500;
+
+bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
 class Watcher : public IdleListener {
 public:
@@ -41,6 +52,7 @@ public:
     ~Watcher() override {
         if (recheck_ != 0) g_source_remove(recheck_);
         if (childWatch_ != 0) g_source_remove(childWatch_);
+        sessionEnd_.reset();
         if (bus_ != nullptr) g_object_unref(bus_);
         if (log_ != nullptr) std::fclose(log_);
     }
@@ -55,7 +67,17 @@ public:
     bool FindSource() {
         IdleOffers offers;
         auto wayland = WaylandIdleSource::Connect(offers);
+        // XWayland sees only its own clients' input: a Wayland session is watched through its
+        // compositor or not at all.
+        const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+        const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+        if (wayland == nullptr && (Set(waylandDisplay) || (sessionType != nullptr && std::string(sessionType) == "wayland"))) {
+            std::fprintf(stderr, "%s: this is a Wayland session, but its compositor (%s) cannot be reached\n",
+                         options_.program.c_str(), Set(waylandDisplay) ? waylandDisplay : "WAYLAND_DISPLAY is not set");
+            return false;
+        }
         bus_ = ConnectSessionBus();
+        sessionEnd_ = std::make_unique<SessionEnd>(bus_, *this);
         std::unique_ptr<MutterIdleSource> mutter;
         std::unique_ptr<X11IdleSource> x11;
         if (!offers.extIdleNotifier && !offers.kdeIdle) {
@@ -80,7 +102,7 @@ public:
                          "%s: cannot tell when this session is idle: %s\n", options_.program.c_str(),
                          offers.waylandSession
                              ? "the Wayland compositor offers no idle protocol and no GNOME idle monitor answers"
-                             : "no Wayland compositor, GNOME idle monitor or X display with a screen saver answers");
+                             : "no Wayland compositor, GNOME idle monitor or X display with an idle time answers");
             return false;
         }
         Log("source " + std::string(IdleSourceName(kind_)));
@@ -114,9 +136,10 @@ public:
     // Ends our show with the watcher: it is ours, and a show left behind would outlive a logout.
     void EndShow() {
         if (child_ <= 0) return;
-        kill(child_, SIGTERM);
-        int status = 0;
-        waitpid(child_, &status, 0);
+        // Reaped here, not by GLib: the watch would race our waitpid.
+        if (childWatch_ != 0) g_source_remove(childWatch_);
+        childWatch_ = 0;
+        EndShowProcess(child_, kShowGraceMs);
         child_ = 0;
     }
 
@@ -148,7 +171,6 @@ private:
     }
 
     void StartShow() {
-        source_->ShowStarting();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(options_.executable.c_str()));
         for (const std::string& arg : options_.showArgs) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -172,6 +194,9 @@ private:
         self->childWatch_ = 0;
         self->child_ = 0;
         self->Log("show ended " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
+        if (const std::string failure = ShowFailureText(status); !failure.empty()) {
+            std::fprintf(stderr, "%s: %s\n", self->options_.program.c_str(), failure.c_str());
+        }
         self->watch_.ShowEnded();
     }
 
@@ -181,6 +206,7 @@ private:
     GDBusConnection* bus_ = nullptr;
     IdleSourceKind kind_ = IdleSourceKind::None;
     std::unique_ptr<IdleSource> source_;
+    std::unique_ptr<SessionEnd> sessionEnd_;
     IdleWatch watch_;
     guint recheck_ = 0;
     guint childWatch_ = 0;
@@ -204,6 +230,25 @@ int RunWatcher(const WatcherOptions& options) {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     int status = 0;
     {
+        const std::string session = SessionKey({std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"),
+                                                std::getenv("DISPLAY"), std::getenv("DBUS_SESSION_BUS_ADDRESS")});
+        WatcherLock lock;
+        std::string why;
+        if (!session.empty()) {
+            switch (lock.Take(WatcherLockName(getuid(), session), why)) {
+            case WatcherLock::Result::Held: break;
+            case WatcherLock::Result::AlreadyTaken:
+                std::fprintf(stderr, "%s: a watcher already runs in this session (%s): this one ends\n",
+                             options.program.c_str(), session.c_str());
+                g_main_loop_unref(loop);
+                return 0;
+            case WatcherLock::Result::Failed:
+                std::fprintf(stderr, "%s: cannot tell whether a watcher already runs in this session: %s\n",
+                             options.program.c_str(), why.c_str());
+                g_main_loop_unref(loop);
+                return 1;
+            }
+        }
         Watcher watcher(options, loop);
         if (watcher.FindSource() && watcher.Start()) {
             const int fd = options.terminationFd;

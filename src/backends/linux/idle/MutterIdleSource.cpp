@@ -1,6 +1,8 @@
 // mutter's idle monitor over GDBus.
 #include "MutterIdleSource.h"
 
+#include <cstdio>
+
 #include "SessionBus.h"
 
 namespace zerpo::idle {
@@ -50,6 +52,7 @@ bool MutterIdleSource::Start(std::uint64_t idleMs, IdleListener& listener, std::
         bus_, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged", "/org/freedesktop/DBus", kName,
         G_DBUS_SIGNAL_FLAGS_NONE, OnOwnerChanged, this, nullptr);
     closedHandler_ = g_signal_connect(bus_, "closed", G_CALLBACK(OnClosed), this);
+    idleMs_ = idleMs;
     if (!AddWatch("AddIdleWatch", g_variant_new("(t)", static_cast<guint64>(idleMs)), idleWatch_, error)) return false;
     // The monitor went between our question and the watch: it answers no more.
     if (!NameHasOwner(bus_, kName)) {
@@ -85,8 +88,20 @@ void MutterIdleSource::OnOwnerChanged(GDBusConnection*, const gchar*, const gcha
     const gchar* after = nullptr;
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) return;
     g_variant_get(parameters, "(&s&s&s)", &name, &before, &after);
-    // The compositor gone is the session gone (its watches went with it).
-    if (after[0] == '\0') static_cast<MutterIdleSource*>(data)->listener_->SessionGone();
+    auto* self = static_cast<MutterIdleSource*>(data);
+    // GNOME Shell restarted, or the window manager replaced: the watches went with the old owner.
+    // The session's end comes as the bus closing or the session manager's word, not as this.
+    self->idleWatch_ = 0;
+    if (self->activeWatch_ != 0) {
+        self->activeWatch_ = 0;
+        self->listener_->SessionActive();
+    }
+    if (after[0] == '\0') return;
+    std::string error;
+    if (!self->AddWatch("AddIdleWatch", g_variant_new("(t)", static_cast<guint64>(self->idleMs_)), self->idleWatch_,
+                        error)) {
+        std::fprintf(stderr, "zerpo: the restarted idle monitor refused the watch: %s\n", error.c_str());
+    }
 }
 
 void MutterIdleSource::OnClosed(GDBusConnection*, gboolean, GError*, gpointer data) {

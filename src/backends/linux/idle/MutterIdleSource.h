@@ -1,6 +1,7 @@
 // GNOME's idle signal: mutter's org.gnome.Mutter.IdleMonitor on the session bus. An idle watch
 // fires each time the session has been idle for the time; a user-active watch fires once, at the
-// next input, and is asked for again after each idle time. Watches die with our connection.
+// next input, and is asked for again after each idle time. Watches die with our connection, and
+// with the monitor's: a monitor that restarts (a new owner of its name) gets them again.
 #pragma once
 #include <gio/gio.h>
 
@@ -34,6 +35,7 @@ private:
     gulong closedHandler_ = 0;
     guint32 idleWatch_ = 0;
     guint32 activeWatch_ = 0;
+    std::uint64_t idleMs_ = 0;
 };
 
 }  // namespace zerpo::idle

@@ -1,0 +1,31 @@
+// The choice of inhibition and lock services.
+#include "GuardPlan.h"
+
+namespace zerpo::idle {
+
+InhibitionPlan PlanInhibitions(const SessionServices& s) {
+    InhibitionPlan plan;
+    plan.askGnomeSession = s.sessionBus && s.gnomeSessionManager;
+    plan.askPowerManagement = s.sessionBus && s.powerManagement;
+    // Players ask org.freedesktop.ScreenSaver first; where nobody serves it, their inhibitions
+    // would go nowhere. Where a locker or a desktop serves it, it is theirs.
+    plan.serveScreenSaver = s.sessionBus && !s.screenSaverElsewhere;
+    plan.askLogind = s.logind;
+    // GNOME's proxy of the name forwards to the session manager, KDE's and XFCE's to their power
+    // daemons: one of those answers for it.
+    plan.screenSaverUnseen = s.sessionBus && s.screenSaverElsewhere && !s.gnomeSessionManager && !s.powerManagement;
+    return plan;
+}
+
+LockPlan PlanLockWatch(const SessionServices& s) {
+    LockPlan plan;
+    plan.freedesktopScreenSaver = s.sessionBus && s.screenSaverElsewhere;
+    plan.gnomeScreenSaver = s.sessionBus && s.gnomeScreenSaver;
+    plan.mateScreenSaver = s.sessionBus && s.mateScreenSaver;
+    plan.cinnamonScreenSaver = s.sessionBus && s.cinnamonScreenSaver;
+    plan.logindSession = s.logind && s.logindSession;
+    plan.xscreensaver = s.xscreensaver;
+    return plan;
+}
+
+}  // namespace zerpo::idle

@@ -5,6 +5,11 @@ buses. Each prints "ready" once it holds, and ends on SIGTERM.
                                              stays on the bus; SIGUSR1 calls UnInhibit
   bus_services.py power                      a power daemon's org.freedesktop.PowerManagement.Inhibit
                                              (Inhibit, UnInhibit, HasInhibit, HasInhibitChanged)
+  bus_services.py powerdevil                 KDE's power daemon as KWin's lock screen reaches it:
+                                             org.kde.Solid.PowerManagement.PolicyAgent's AddInhibition,
+                                             ReleaseInhibition and HasInhibition(types); its
+                                             org.freedesktop.PowerManagement.Inhibit.HasInhibit counts
+                                             only the session's inhibitions (type 1)
   bus_services.py locker NAME PATH FILE      a locker: GetActive and ActiveChanged on NAME, active
                                              while FILE exists; Inhibit/UnInhibit accepted
   bus_services.py logind DIR                 logind on the system bus: Inhibit(ssss)->h, whose idle
@@ -109,6 +114,47 @@ def power():
                 invocation.return_value(GLib.Variant("(b)", (bool(inhibitions.held),)))
         register(connection, path, POWER, on_call)
     own(Gio.BusType.SESSION, "org.freedesktop.PowerManagement", on_bus)
+
+
+POLICY_AGENT = """<node><interface name="org.kde.Solid.PowerManagement.PolicyAgent">
+  <method name="AddInhibition"><arg type="u" direction="in"/><arg type="s" direction="in"/><arg type="s" direction="in"/>
+    <arg type="u" direction="out"/></method>
+  <method name="ReleaseInhibition"><arg type="u" direction="in"/></method>
+  <method name="HasInhibition"><arg type="u" direction="in"/><arg type="b" direction="out"/></method>
+</interface></node>"""
+INTERRUPT_SESSION = 1
+
+
+def powerdevil():
+    held = {}  # cookie -> policies
+
+    def on_bus(connection, name):
+        def agent_call(conn, sender, obj, interface, method, parameters, invocation):
+            if method == "AddInhibition":
+                types, application, reason = parameters.unpack()
+                cookie = len(held) + 1 + max(held, default=0)
+                held[cookie] = types
+                say(f"AddInhibition({types}, {application})")
+                invocation.return_value(GLib.Variant("(u)", (cookie,)))
+            elif method == "ReleaseInhibition":
+                held.pop(parameters.unpack()[0], None)
+                say("ReleaseInhibition")
+                invocation.return_value(None)
+            else:
+                (wanted,) = parameters.unpack()
+                answer = any(types & wanted for types in held.values())
+                say(f"HasInhibition({wanted}) -> {answer}")
+                invocation.return_value(GLib.Variant("(b)", (answer,)))
+
+        def inhibit_call(conn, sender, obj, interface, method, parameters, invocation):
+            answer = any(types & INTERRUPT_SESSION for types in held.values())
+            say(f"HasInhibit -> {answer}")
+            invocation.return_value(GLib.Variant("(b)", (answer,)))
+        register(connection, "/org/kde/Solid/PowerManagement/PolicyAgent", POLICY_AGENT, agent_call)
+        register(connection, "/org/freedesktop/PowerManagement/Inhibit", POWER, inhibit_call)
+        Gio.bus_own_name_on_connection(connection, "org.freedesktop.PowerManagement", Gio.BusNameOwnerFlags.NONE,
+                                       None, None)
+    own(Gio.BusType.SESSION, "org.kde.Solid.PowerManagement.PolicyAgent", on_bus)
 
 
 def locker_xml(interface):
@@ -226,6 +272,8 @@ if role == "hold":
     hold(*sys.argv[2:5])
 elif role == "power":
     power()
+elif role == "powerdevil":
+    powerdevil()
 elif role == "locker":
     locker(*sys.argv[2:5])
 elif role == "logind":

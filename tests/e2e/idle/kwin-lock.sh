@@ -1,6 +1,8 @@
 # The watcher under KDE Plasma's compositor with its lock screen on, as users run it: KWin nested in
 # an Xvfb serves org.freedesktop.ScreenSaver on the session's bus, which the watcher leaves to it.
-# Unlocked, the native show comes after the idle time; KWin locking (its ScreenSaver.Lock, as
+# Unlocked, the native show comes after the idle time; a player's org.freedesktop.ScreenSaver
+# inhibition, which KWin passes to KDE's power daemon (a stand-in: Debian's powerdevil is not in
+# the test), keeps it away until the player leaves the bus; KWin locking (its ScreenSaver.Lock, as
 # Plasma's shortcut and its idle lock call it) ends the running show at once; locked and idle, no
 # show comes.
 # Arguments: ZERPO X11PROBE SHOTS_FOLDER IDLEHELPER
@@ -36,9 +38,28 @@ wait_event 'show started' 1 10
 poll 10 scene_drawn || fail "the show did not appear"
 ok "unlocked under KWin's lock screen, the show came after 2 s idle"
 
+/usr/bin/python3 "$(dirname "$0")/bus_services.py" powerdevil >"$WORK/powerdevil.out" 2>&1 &
+BACKGROUND+=($!)
+poll 10 grep -q ready "$WORK/powerdevil.out" || fail "the power daemon's stand-in did not start"
+/usr/bin/python3 "$(dirname "$0")/bus_services.py" hold org.freedesktop.ScreenSaver /ScreenSaver \
+    org.freedesktop.ScreenSaver >"$WORK/player.out" 2>&1 &
+PLAYER=$!
+BACKGROUND+=("$PLAYER")
+poll 10 grep -q ready "$WORK/player.out" || fail "the player did not inhibit: $(cat "$WORK/player.out")"
+poll 5 grep -q 'AddInhibition' "$WORK/powerdevil.out" || fail "KWin did not pass the inhibition on"
+key_ends_show xdotool key space
+wait_event 'inhibited org.kde.Solid.PowerManagement.PolicyAgent' 1 10
+sleep 3
+[[ $(count_event 'show started') == 1 ]] || fail "a show started while a player inhibited: $(events | paste -sd, -)"
+stop_processes "$PLAYER"
+poll 5 grep -q 'ReleaseInhibition' "$WORK/powerdevil.out" || fail "KWin did not release the inhibition"
+wait_event 'show started' 2 10
+poll 10 scene_drawn || fail "the show did not appear"
+ok "a player's inhibition on KWin's org.freedesktop.ScreenSaver kept the show away until it left the bus"
+
 show=$(show_pid)
 screensaver Lock >/dev/null || fail "KWin did not lock: $(screensaver Lock)"
-wait_event 'show ended' 1 5
+wait_event 'show ended' 2 5
 wait_event 'lock org.freedesktop.ScreenSaver' 1 5
 not_running "$show" || fail "the show runs on behind KWin's lock"
 [[ $(screensaver GetActive) == '(true,)' ]] || fail "KWin is not locked: $(screensaver GetActive)"
@@ -48,5 +69,5 @@ ok "KWin locking ended the running show"
 xdotool mousemove_relative 5 5
 wait_event 'locked org.freedesktop.ScreenSaver' 1 10
 sleep 3
-[[ $(count_event 'show started') == 1 ]] || fail "a show started behind KWin's lock: $(events | paste -sd, -)"
+[[ $(count_event 'show started') == 2 ]] || fail "a show started behind KWin's lock: $(events | paste -sd, -)"
 ok "locked by KWin and idle: no show"

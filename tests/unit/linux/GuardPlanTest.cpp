@@ -19,27 +19,31 @@ TEST(GuardPlanTest, AsksWhoTakesInhibitionsAndServesScreenSaverWhereNobodyDoes) 
     const struct {
         const char* desktop;
         SessionServices services;
-        InhibitionPlan plan;  // gnome session, power management, serve screen saver, logind, unseen
+        InhibitionPlan plan;  // gnome session, power management, KDE policy agent, serve screen saver, logind,
+                              // unseen
     } cases[] = {
         {"GNOME (its proxy serves the screen saver)",
          Session({&S::sessionBus, &S::gnomeSessionManager, &S::screenSaverElsewhere, &S::logind}),
-         {true, false, false, true, false}},
+         {true, false, false, false, true, false}},
         {"KDE Plasma (KWin's lock screen, KDE's power daemon)",
-         Session({&S::sessionBus, &S::screenSaverElsewhere, &S::powerManagement}), {false, true, false, false, false}},
+         Session({&S::sessionBus, &S::screenSaverElsewhere, &S::powerManagement, &S::kdePolicyAgent}),
+         {false, true, true, false, false, false}},
         {"KWin's lock screen without a power daemon: its inhibitions cannot be seen",
-         Session({&S::sessionBus, &S::screenSaverElsewhere}), {false, false, false, false, true}},
+         Session({&S::sessionBus, &S::screenSaverElsewhere}), {false, false, false, false, false, true}},
         {"XFCE (xfce4-power-manager, no locker on the name)", Session({&S::sessionBus, &S::powerManagement}),
-         {false, true, true, false, false}},
-        {"sway, LXQt, a bare window manager", Session({&S::sessionBus}), {false, false, true, false, false}},
-        {"with logind", Session({&S::sessionBus, &S::logind}), {false, false, true, true, false}},
-        {"no session bus: logind alone", Session({&S::logind, &S::gnomeSessionManager, &S::powerManagement}),
-         {false, false, false, true, false}},
-        {"nothing", Session({}), {false, false, false, false, false}},
+         {false, true, false, true, false, false}},
+        {"sway, LXQt, a bare window manager", Session({&S::sessionBus}), {false, false, false, true, false, false}},
+        {"with logind", Session({&S::sessionBus, &S::logind}), {false, false, false, true, true, false}},
+        {"no session bus: logind alone",
+         Session({&S::logind, &S::gnomeSessionManager, &S::powerManagement, &S::kdePolicyAgent}),
+         {false, false, false, false, true, false}},
+        {"nothing", Session({}), {false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         const InhibitionPlan plan = PlanInhibitions(c.services);
         EXPECT_EQ(plan.askGnomeSession, c.plan.askGnomeSession) << c.desktop;
         EXPECT_EQ(plan.askPowerManagement, c.plan.askPowerManagement) << c.desktop;
+        EXPECT_EQ(plan.askKdePolicyAgent, c.plan.askKdePolicyAgent) << c.desktop;
         EXPECT_EQ(plan.serveScreenSaver, c.plan.serveScreenSaver) << c.desktop;
         EXPECT_EQ(plan.askLogind, c.plan.askLogind) << c.desktop;
         EXPECT_EQ(plan.screenSaverUnseen, c.plan.screenSaverUnseen) << c.desktop;

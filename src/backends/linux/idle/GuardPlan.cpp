@@ -7,13 +7,15 @@ InhibitionPlan PlanInhibitions(const SessionServices& s) {
     InhibitionPlan plan;
     plan.askGnomeSession = s.sessionBus && s.gnomeSessionManager;
     plan.askPowerManagement = s.sessionBus && s.powerManagement;
+    plan.askKdePolicyAgent = s.sessionBus && s.kdePolicyAgent;
     // Players ask org.freedesktop.ScreenSaver first; where nobody serves it, their inhibitions
     // would go nowhere. Where a locker or a desktop serves it, it is theirs.
     plan.serveScreenSaver = s.sessionBus && !s.screenSaverElsewhere;
     plan.askLogind = s.logind;
-    // GNOME's proxy of the name forwards to the session manager, KDE's and XFCE's to their power
-    // daemons: one of those answers for it.
-    plan.screenSaverUnseen = s.sessionBus && s.screenSaverElsewhere && !s.gnomeSessionManager && !s.powerManagement;
+    // GNOME's proxy of the name forwards to the session manager, KWin's lock screen to KDE's
+    // power daemon: one of those answers for it.
+    plan.screenSaverUnseen = s.sessionBus && s.screenSaverElsewhere && !s.gnomeSessionManager &&
+                             !s.kdePolicyAgent && !s.powerManagement;
     return plan;
 }
 

@@ -10,6 +10,7 @@ struct SessionServices {
     bool gnomeSessionManager = false;  // org.gnome.SessionManager (GNOME, Cinnamon, MATE, Budgie)
     bool screenSaverElsewhere = false; // another program owns org.freedesktop.ScreenSaver
     bool powerManagement = false;      // org.freedesktop.PowerManagement (KDE's and XFCE's power daemons)
+    bool kdePolicyAgent = false;       // org.kde.Solid.PowerManagement.PolicyAgent (KDE's power daemon)
     bool gnomeScreenSaver = false;     // org.gnome.ScreenSaver
     bool mateScreenSaver = false;      // org.mate.ScreenSaver
     bool cinnamonScreenSaver = false;  // org.cinnamon.ScreenSaver
@@ -21,6 +22,9 @@ struct SessionServices {
 struct InhibitionPlan {
     bool askGnomeSession = false;     // IsInhibited(8)
     bool askPowerManagement = false;  // org.freedesktop.PowerManagement.Inhibit.HasInhibit
+    // KDE's policy agent's HasInhibition: KWin's lock screen passes the inhibitions it takes on
+    // org.freedesktop.ScreenSaver there, as screen inhibitions that HasInhibit does not count.
+    bool askKdePolicyAgent = false;
     bool serveScreenSaver = false;    // org.freedesktop.ScreenSaver's Inhibit, served by the watcher
     bool askLogind = false;           // BlockInhibited containing "idle"
     // Another program takes org.freedesktop.ScreenSaver inhibitions and nothing the watcher can

@@ -19,6 +19,23 @@ bool PowerManagementInhibited(GDBusConnection* bus) {
     return held != FALSE;
 }
 
+// KDE's policy agent: inhibitions of the screen's settings (the screen saver's) or of the session.
+bool KdePolicyAgentInhibited(GDBusConnection* bus) {
+    constexpr guint32 kInterruptSession = 1, kChangeScreenSettings = 4;
+    for (guint32 policy : {kChangeScreenSettings, kInterruptSession}) {
+        GVariant* reply = CallService(bus, "org.kde.Solid.PowerManagement.PolicyAgent",
+                                      "/org/kde/Solid/PowerManagement/PolicyAgent",
+                                      "org.kde.Solid.PowerManagement.PolicyAgent", "HasInhibition",
+                                      g_variant_new("(u)", policy), "(b)");
+        if (reply == nullptr) continue;
+        gboolean held = FALSE;
+        g_variant_get(reply, "(b)", &held);
+        g_variant_unref(reply);
+        if (held) return true;
+    }
+    return false;
+}
+
 // logind's BlockInhibited lists what block inhibitors hold, separated by colons ("idle:sleep").
 bool LogindIdleInhibited(GDBusConnection* system) {
     GVariant* value = ReadProperty(system, "org.freedesktop.login1", "/org/freedesktop/login1",
@@ -58,6 +75,10 @@ bool IdleInhibitions::Held(std::string& source) {
     }
     if (plan.askPowerManagement && PowerManagementInhibited(bus_)) {
         source = "org.freedesktop.PowerManagement";
+        return true;
+    }
+    if (plan.askKdePolicyAgent && KdePolicyAgentInhibited(bus_)) {
+        source = "org.kde.Solid.PowerManagement.PolicyAgent";
         return true;
     }
     if (plan.askGnomeSession && SessionIdleInhibited(bus_)) {

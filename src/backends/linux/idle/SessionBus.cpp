@@ -128,6 +128,7 @@ SessionServices FindServices(GDBusConnection* bus, GDBusConnection* system) {
         const std::string owner = NameOwner(bus, "org.freedesktop.ScreenSaver");
         s.screenSaverElsewhere = !owner.empty() && owner != g_dbus_connection_get_unique_name(bus);
         s.powerManagement = NameHasOwner(bus, "org.freedesktop.PowerManagement");
+        s.kdePolicyAgent = NameHasOwner(bus, "org.kde.Solid.PowerManagement.PolicyAgent");
         s.gnomeScreenSaver = NameHasOwner(bus, "org.gnome.ScreenSaver");
         s.mateScreenSaver = NameHasOwner(bus, "org.mate.ScreenSaver");
         s.cinnamonScreenSaver = NameHasOwner(bus, "org.cinnamon.ScreenSaver");

@@ -16,16 +16,18 @@
 #include <cstdlib>
 #include <memory>
 
+#include "IdleInhibitions.h"
 #include "IdleSourceChoice.h"
 #include "IdleWatch.h"
 #include "MutterIdleSource.h"
 #include "SessionBus.h"
 #include "SessionEnd.h"
 #include "SessionKey.h"
+#include "SessionLock.h"
 #include "ShowEnding.h"
+#include "WatcherLock.h"
 #include "WaylandIdleSource.h"
 #include "X11IdleSource.h"
-#include "WatcherLock.h"
 
 extern char** environ;
 
@@ -53,6 +55,9 @@ public:
         if (recheck_ != 0) g_source_remove(recheck_);
         if (childWatch_ != 0) g_source_remove(childWatch_);
         sessionEnd_.reset();
+        lock_.reset();
+        inhibitions_.reset();
+        if (system_ != nullptr) g_object_unref(system_);
         if (bus_ != nullptr) g_object_unref(bus_);
         if (log_ != nullptr) std::fclose(log_);
     }
@@ -110,6 +115,7 @@ public:
     }
 
     bool Start() {
+        StartGuards();
         std::string error;
         if (source_->Start(options_.idleMs, *this, error)) return true;
         std::fprintf(stderr, "%s: %s\n", options_.program.c_str(), error.c_str());
@@ -144,10 +150,29 @@ public:
     }
 
 private:
+    // What keeps the show away: applications' inhibitions and the session's lock.
+    void StartGuards() {
+        system_ = ConnectSystemBus();
+        inhibitions_ = std::make_unique<IdleInhibitions>(bus_, system_);
+        lock_ = std::make_unique<SessionLock>(bus_, system_, [this](const std::string& by) { SessionLocked(by); });
+    }
+
     bool Inhibited() {
-        const bool inhibited = SessionIdleInhibited(bus_);
-        if (inhibited) Log("inhibited");
+        std::string why;
+        if (lock_->Locked(why)) {
+            Log("locked " + why);
+            return true;
+        }
+        const bool inhibited = inhibitions_->Held(why);
+        if (inhibited) Log("inhibited " + why);
+        else if (!why.empty()) Log(why);
         return inhibited;
+    }
+
+    // The locker takes the screen: our show ends at once, so that none waits behind the lock.
+    void SessionLocked(const std::string& by) {
+        Log("lock " + by);
+        if (child_ > 0) kill(child_, SIGTERM);
     }
 
     void Do(WatchAction action) {
@@ -204,6 +229,9 @@ private:
     GMainLoop* loop_;
     std::FILE* log_ = nullptr;
     GDBusConnection* bus_ = nullptr;
+    GDBusConnection* system_ = nullptr;
+    std::unique_ptr<IdleInhibitions> inhibitions_;
+    std::unique_ptr<SessionLock> lock_;
     IdleSourceKind kind_ = IdleSourceKind::None;
     std::unique_ptr<IdleSource> source_;
     std::unique_ptr<SessionEnd> sessionEnd_;

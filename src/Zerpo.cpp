@@ -3,6 +3,7 @@
 
 #include "forms/Conversion.h"
 #include "forms/HandlerGuard.h"
+#include "forms/StartTrace.h"
 
 namespace zerpo {
 
@@ -25,12 +26,15 @@ Mode ModeOf(const std::vector<std::string>& args) {
 std::unique_ptr<TForm1> StartScene(ScenePlatform& platform, bool preview, std::function<void()> showApplicationWindow) {
     auto scene = std::make_unique<TForm1>(
         SceneEnvironment{[&platform] { return platform.UtcNow(); }, std::move(showApplicationWindow)});
+    TraceStart("scene described (1x pictures)");
     Form1 = scene.get();
     platform.CreateSceneWindow(*scene, PreviewParent);
+    TraceStart("scene window created (pictures at its scale)");
     // The scene opens all the same when its creation sequence fails.
     GuardedCall([&platform](const Exception& e) { platform.ShowHandlerError(e); },
                 [&scene] { scene->FormCreate(scene.get()); });
     platform.ShowSceneMaximized(*scene);
+    TraceStart("scene window shown");
     if (preview) {
         platform.SetSceneBounds(*scene, 0, 0, WrapSub(PreviewRect.Right, PreviewRect.Left),
                                 WrapSub(PreviewRect.Bottom, PreviewRect.Top));

@@ -20,6 +20,15 @@ std::vector<TRect> ComposeMarked(SpriteLayer& layer, TColor background, const Fr
     return rects;
 }
 
+std::vector<TRect> ComposeSpritesOverBackground(SpriteLayer& layer, TColor background, const FrameBuffer& target) {
+    DirtyRegion boxes;
+    boxes.SetBounds(TRect{0, 0, target.width, target.height});
+    for (const auto& sprite : layer.Sprites()) boxes.Mark(sprite->DeviceBox());
+    layer.Dirty().Clear();
+    for (const TRect& r : boxes.Rects()) ComposeArea(layer, background, target, r);
+    return boxes.Rects();
+}
+
 void ComposeArea(const SpriteLayer& layer, TColor background, const FrameBuffer& target, const TRect& requested) {
     const TRect area = requested.Intersection(TRect{0, 0, target.width, target.height});
     if (area.Empty()) return;

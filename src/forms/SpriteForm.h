@@ -81,6 +81,11 @@ public:
     std::vector<TRect> ComposeFrame(const FrameBuffer& target, bool whole) {
         return ComposeMarked(layer_, color_, target, whole);
     }
+    // The first frame of a window the window system already shows in the form's colour: only the
+    // sprites' boxes (see ComposeSpritesOverBackground).
+    std::vector<TRect> ComposeSpritesOnly(const FrameBuffer& target) {
+        return ComposeSpritesOverBackground(layer_, color_, target);
+    }
     // The same into a frame of the caller's own, sized to the device size first.
     std::vector<TRect> ComposeInto(FrameStore& store);
 

@@ -1,5 +1,7 @@
 // Frames: the background, transparency, clipping at every edge, and incremental frames equal to
 // frames composed from scratch.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
@@ -64,6 +66,40 @@ TEST(CompositorTest, ClippingAtEveryEdge) {
             EXPECT_LE(r.Bottom, 300);
         }
         EXPECT_EQ(Current(f.frame), FromScratch(s)) << left << "," << top;
+    }
+}
+
+TEST(CompositorTest, FirstFrameOverAShownBackgroundWritesOnlyTheSprites) {
+    for (const double scale : {1.0, 2.0}) {
+        SceneFixture f;
+        TForm1& s = f.Create(960, 540);
+        s.SetScaledDeviceSize(scale, static_cast<std::int32_t>(960 * scale), static_cast<std::int32_t>(540 * scale));
+        const std::vector<std::uint32_t> scratch = FromScratch(s);
+        constexpr std::uint32_t kUntouched = 0x00ABCDEFu;
+        FrameStore target;
+        target.Resize(s.DeviceWidth(), s.DeviceHeight());
+        std::fill_n(target.Buffer().pixels, scratch.size(), kUntouched);
+        const auto rects = s.ComposeSpritesOnly(target.Buffer());
+        std::int64_t area = 0;
+        for (const TRect& r : rects) area += std::int64_t{r.Width()} * r.Height();
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, std::int64_t{s.DeviceWidth()} * s.DeviceHeight() / 2) << scale;
+        // Inside the rectangles the frame is the whole frame's; outside nothing was written, and
+        // what the window shows there (the background) is the whole frame's too.
+        for (std::int32_t y = 0; y < s.DeviceHeight(); ++y)
+            for (std::int32_t x = 0; x < s.DeviceWidth(); ++x) {
+                const bool inside = std::any_of(rects.begin(), rects.end(), [&](const TRect& r) {
+                    return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                });
+                const std::uint32_t expected = scratch[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.DeviceWidth()) +
+                                                       static_cast<std::size_t>(x)];
+                ASSERT_EQ(target.PixelAt(x, y), inside ? expected : kUntouched) << scale << " " << x << "," << y;
+                if (!inside) {
+                    ASSERT_EQ(expected, s.Color()) << scale << " " << x << "," << y;
+                }
+            }
+        // The marks are spent: until something moves there is nothing more to compose.
+        EXPECT_TRUE(s.ComposeFrame(target.Buffer(), false).empty());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "SdlPlatform.h"
 #include "WaylandPlatform.h"
 #include "forms/CommandLine.h"
+#include "forms/StartTrace.h"
 #include "X11Support.h"  // last: Xlib macros
 
 namespace {
@@ -41,6 +42,7 @@ std::string WhyNoXDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zerpo::TraceStart("main");
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     const std::string program = zerpo::FileNameOf(argc > 0 && argv[0] != nullptr ? argv[0] : "zerpo");
     const zerpo::ScaleOption scale = zerpo::TakeScaleOption(args);
@@ -69,7 +71,9 @@ int main(int argc, char** argv) {
         const std::optional<double> wanted =
             scale.kind == zerpo::ScaleOption::Kind::Given ? std::optional<double>(scale.scale) : std::nullopt;
         std::string whyNotWayland;
-        if (auto native = zerpo::WaylandPlatform::Connect(program, wanted, whyNotWayland)) {
+        auto native = zerpo::WaylandPlatform::Connect(program, wanted, whyNotWayland);
+        zerpo::TraceStart(native ? "Wayland connected" : "no Wayland compositor");
+        if (native) {
             return zerpo::RunZerpo(*native, args);
         }
         // Nowhere to show: both reasons in one line, rather than only the X one.

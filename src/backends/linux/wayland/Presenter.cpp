@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "forms/StartTrace.h"
+
 namespace zerpo::wayland {
 
 void Presenter::Replan(wl_surface* surface, wp_viewport* viewport, std::int32_t logicalWidth, std::int32_t logicalHeight,
@@ -80,6 +82,7 @@ void Presenter::Present(wl_surface* surface, TForm1& scene, const std::function<
     frame_.reset(wl_surface_frame(surface));
     wl_callback_add_listener(frame_.get(), &kFrameListener, this);
     wl_surface_commit(surface);
+    TraceStartOnce("first frame sent");
     b.Attached();
     shown_ = true;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KeyMap.h"
+#include "forms/StartTrace.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -106,6 +107,16 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
         // The window system's default place: the primary screen's top-left corner.
         window_ = SDL_CreateWindow(scene.Caption.c_str(), screen.x, screen.y, w, h, flags);
         if (window_ == nullptr) throw SdlError("SDL_CreateWindow");
+        // The sky at once, painted by the server on mapping, before any frame of ours.
+        const Uint32 format = SDL_GetWindowPixelFormat(window_);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+            SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            const PixelLayout layout = format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb;
+            XSetWindowBackground(info.info.x11.display, info.info.x11.window, PixelOf(scene.Color(), layout));
+            serverBackground_ = scene.Color();
+        }
     } else {
         Display* display = x11::Connection();
         if (display == nullptr) throw OsError(0, "X ディスプレイに接続できません");
@@ -223,6 +234,7 @@ void SceneWindow::ShowMaximized() {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     appearing_ = true;
     motions_.Appeared(SDL_GetTicks64());
+    firstFrameOverBackground_ = serverBackground_.has_value();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     visible_ = true;
@@ -345,15 +357,26 @@ void SceneWindow::Present() {
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     std::vector<TRect> changed;
-    const bool whole = wholeFrame_;
     const Uint32 format = surface->format->format;
+    // The first frame after mapping, while the window shows the colour the server painted: only
+    // the sprites are composed and sent, so a new full-screen surface is not written all over.
+    const bool overBackground = firstFrameOverBackground_ && wholeFrame_ && serverBackground_ == scene_.Color() &&
+                                surface->w == scene_.DeviceWidth() && surface->h == scene_.DeviceHeight() &&
+                                (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
+    firstFrameOverBackground_ = false;
+    if (overBackground) wholeFrame_ = false;
+    const bool whole = wholeFrame_;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
         // The usual case: the scene is composed straight into the surface that is presented.
         const FrameBuffer target{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
                                  static_cast<std::size_t>(surface->pitch) / 4};
         GuardedCall(onError_, [&] {
             scene_.SetPixelLayout(format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb);
-            changed = scene_.ComposeFrame(target, whole);
+            if (overBackground) {
+                changed = scene_.ComposeSpritesOnly(target);
+            } else {
+                changed = scene_.ComposeFrame(target, whole);
+            }
         });
     } else {
         // Other depths: composed apart, then converted into the surface.
@@ -378,6 +401,7 @@ void SceneWindow::Present() {
     if (whole) {
         SDL_UpdateWindowSurface(window_);
         wholeFrame_ = false;
+        TraceStartOnce("first frame sent");
         return;
     }
     std::vector<SDL_Rect> rects;
@@ -386,7 +410,10 @@ void SceneWindow::Present() {
         const TRect c = r.Intersection(TRect{0, 0, surface->w, surface->h});
         if (!c.Empty()) rects.push_back(SDL_Rect{c.Left, c.Top, c.Width(), c.Height()});
     }
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        TraceStartOnce("first frame sent");
+    }
 }
 
 void SceneWindow::OnX11Event(const XEvent& event) {

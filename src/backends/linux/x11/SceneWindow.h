@@ -2,6 +2,7 @@
 // window (the preview pane, a screen saver's window, the desktop), that turns SDL events into the
 // form's dispatch calls, runs the form's timers and presents the rectangles the form recomposed.
 #pragma once
+#include <optional>
 #include <SDL.h>
 
 #include <cstdint>
@@ -81,6 +82,10 @@ private:
     bool gone_ = false;
     bool visible_ = false;
     bool wholeFrame_ = true;
+    // The X server paints the window in this colour when it maps it: the first frame then needs
+    // only the sprites (nothing else of a new surface is touched, nor sent).
+    std::optional<TColor> serverBackground_;
+    bool firstFrameOverBackground_ = false;
     bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
     MotionFilter motions_;
     int surfaceWidth_ = -1, surfaceHeight_ = -1;

@@ -11,10 +11,12 @@
 #include "InstanceLock.h"
 #include "Termination.h"
 #include "TerminationBackstop.h"
+#include "VideoStart.h"
 #include "X11Support.h"
 #include "forms/Clock.h"
 #include "forms/CommandLine.h"
 #include "forms/DeviceScale.h"
+#include "forms/StartTrace.h"
 
 namespace zerpo {
 namespace {
@@ -110,10 +112,11 @@ void SdlPlatform::StartVideo() {
     // so the display would never sleep while the show runs.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (x11::InitVideoWithoutBuses() != 0) {
         throw EOSError(std::string("SDL_InitSubSystem: ") + SDL_GetError());
     }
     videoStarted_ = true;
+    TraceStart("SDL video started");
     SDL_StopTextInput();  // keys only; no input method
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 }

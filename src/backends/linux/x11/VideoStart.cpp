@@ -1,0 +1,42 @@
+// Starting SDL's video without its D-Bus connections: see VideoStart.h.
+#include "VideoStart.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace zerpo::x11 {
+namespace {
+
+// Sets a variable and puts back what was there (or its absence) when it goes.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~EnvironmentOverride() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+int InitVideoWithoutBuses() {
+    // An address of no transport: libdbus refuses it at once, launches nothing, and SDL goes on
+    // without the bus for the rest of the process.
+    const EnvironmentOverride session("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    const EnvironmentOverride system("DBUS_SYSTEM_BUS_ADDRESS", "disabled:");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace zerpo::x11

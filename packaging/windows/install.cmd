@@ -30,7 +30,8 @@ if not defined LOCALAPPDATA (
 )
 set "folder=%LOCALAPPDATA%\Programs\Zerpo"
 set "target=%folder%\Zerpo.scr"
-set "previous=%folder%\previous-screen-saver.txt"
+rem What was selected before, for uninstall.cmd to give back.
+set "record=HKCU\Software\Zerpo\Screen saver before Zerpo"
 set "key=HKCU\Control Panel\Desktop"
 rem cmd's own error messages go here, to be quoted as the cause in a sentence of ours.
 set "errors=%TEMP%\zerpo-install-%RANDOM%.txt"
@@ -48,8 +49,7 @@ echo Cannot make the folder "%folder%": %cause%
 goto :failed
 
 :folder_ready
-call :read SCRNSAVE.EXE current
-call :read ScreenSaveActive active
+call :read_current
 set "was_installed="
 if exist "%target%" set "was_installed=1"
 
@@ -74,19 +74,38 @@ goto :failed
 :copied
 if defined ja echo %build_ja%の Zerpo.scr を "%folder%" にコピーしました。
 echo Copied the %build% Zerpo.scr to "%folder%".
-call :is_zerpo "%current%"
-if not errorlevel 1 goto :select
-rem The choice made before, for uninstall.cmd to give back; active_set tells an empty value from
-rem none at all.
-setlocal EnableDelayedExpansion
-> "!previous!" echo active=!active!
->> "!previous!" echo active_set=!active_set!
->> "!previous!" echo saver=!current!
-endlocal
-if exist "%previous%" goto :select
-if defined ja echo "%previous%" を書けません。
-echo Cannot write "%previous%".
-goto :not_selected
+if defined current_is_zerpo goto :select
+rem The choice found is kept as it is, in a key of our own that uninstall.cmd copies back whole
+rem (reg copy). Each value goes from reg query to reg add as a for variable only: a variable
+rem expanded again (by call, by delayed expansion, or in any expansion by Wine's cmd) would
+rem lose its percent signs and exclamation marks. A value not there is not there in the record either.
+reg delete "%record%" /f >nul 2>nul
+reg add "%record%" /f >nul 2>nul
+if errorlevel 1 goto :not_recorded
+rem Wine's reg gives a key it makes an empty default value, which reg copy would carry over.
+reg delete "%record%" /ve /f >nul 2>nul
+for %%N in (SCRNSAVE.EXE ScreenSaveActive) do (
+    for /f "skip=2 tokens=1,2,*" %%A in ('reg query "%key%" /v %%N 2^>nul') do (
+        if /i "%%A"=="%%N" reg add "%record%" /v %%N /t %%B /d "%%C" /f >nul 2>nul
+    )
+)
+rem reg query writes in the console's code page: a character outside it comes out as ?, which no
+rem path holds. Where reg can compare (not in Wine), the record is checked against the value too.
+set "inexact="
+reg query "%record%" /v SCRNSAVE.EXE 2>nul | "%SystemRoot%\System32\find.exe" "?" >nul
+if not errorlevel 1 set "inexact=1"
+reg compare "%key%" "%record%" /v SCRNSAVE.EXE >nul 2>nul
+if errorlevel 2 set "inexact=1"
+call :same_as_record SCRNSAVE.EXE
+if errorlevel 1 set "inexact=1"
+call :same_as_record ScreenSaveActive
+if errorlevel 1 set "inexact=1"
+if not defined inexact goto :select
+reg delete "%record%" /f >nul 2>nul
+:not_recorded
+if defined ja echo Zerpo.scr はコピーしましたが、いまのスクリーンセーバーを正確に記録できないので、選びませんでした。
+echo Zerpo.scr was copied but not selected: the screen saver selected now could not be recorded exactly.
+goto :end_failed
 
 :select
 rem The Screen Saver Settings store the short form of the path, which needs no quotes.
@@ -131,24 +150,34 @@ for /f "usebackq delims=" %%L in ("%errors%") do if not defined cause set "cause
 if not defined cause set "cause=an unknown error."
 exit /b 0
 
-rem :read NAME VARIABLE - a value of the Desktop key into VARIABLE, empty when it is not set or
-rem empty; VARIABLE_set is 1 when the value is there at all.
-:read
-set "%~2="
-set "%~2_set="
-for /f "skip=2 tokens=1,2,*" %%A in ('reg query "%key%" /v %~1 2^>nul') do (
-    if /i "%%A"=="%~1" set "%~2=%%C"& set "%~2_set=1"
+rem :read_current - current_is_zerpo is 1 when the Desktop key's SCRNSAVE.EXE names the installed
+rem Zerpo.scr, in long or short form. The value stays in for variables (see :copied).
+:read_current
+set "current_is_zerpo="
+for /f "skip=2 tokens=1,2,*" %%A in ('reg query "%key%" /v SCRNSAVE.EXE 2^>nul') do (
+    if /i "%%A"=="SCRNSAVE.EXE" for %%F in ("%target%") do (
+        if /i "%%C"=="%%~fF" set "current_is_zerpo=1"
+        if /i "%%C"=="%%~sF" set "current_is_zerpo=1"
+    )
 )
 exit /b 0
 
-rem :is_zerpo PATH - errorlevel 0 when PATH names the installed Zerpo.scr, in long or short form.
-:is_zerpo
-if "%~1"=="" exit /b 1
-for %%F in ("%target%") do (
-    if /i "%~1"=="%%~fF" exit /b 0
-    if /i "%~1"=="%%~sF" exit /b 0
+rem :same_as_record NAME - errorlevel 0 when the Desktop key's value NAME and the record's are both
+rem missing, or both there with the same type and data.
+:same_as_record
+set "in_key="
+set "in_record="
+set "same="
+for /f "skip=2 tokens=1,2,*" %%A in ('reg query "%key%" /v %~1 2^>nul') do (
+    if /i "%%A"=="%~1" set "in_key=1"
+    for /f "skip=2 tokens=1,2,*" %%D in ('reg query "%record%" /v %~1 2^>nul') do (
+        if /i "%%A"=="%~1" if /i "%%D"=="%~1" if "%%B"=="%%E" if "%%C"=="%%F" set "same=1"
+    )
 )
-exit /b 1
+for /f "skip=2 tokens=1" %%A in ('reg query "%record%" /v %~1 2^>nul') do if /i "%%A"=="%~1" set "in_record=1"
+if defined in_key if not defined same exit /b 1
+if not defined in_key if defined in_record exit /b 1
+exit /b 0
 
 rem :japanese - ja is set when the console's code page is 932. Without a console chcp says 0, and
 rem the system's OEM code page, the one a console would start with, applies.

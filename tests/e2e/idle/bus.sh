@@ -44,10 +44,11 @@ no_show_while() {
     wait_event "inhibited $source" $((inhibited + 1)) 10
     sleep 3
     [[ $(shows) == "$before" ]] || fail "a show started while $source held an inhibition: $(events | paste -sd, -)"
+    HELD_OFF=$before
 }
 # The inhibition is released while the session stays idle: the show comes.
 show_comes() {
-    wait_event 'show started' $(($(shows) + 1)) 10
+    wait_event 'show started' $((HELD_OFF + 1)) 10
 }
 
 start_watcher 2s
@@ -123,6 +124,7 @@ lock_case() {
     wait_event "locked" $(($(count_event locked) + 1)) 10
     sleep 3
     [[ $(shows) == "$before" ]] || fail "a show started while $name was locked: $(events | paste -sd, -)"
+    HELD_OFF=$before
     eval "$unlock"
     show_comes
 }

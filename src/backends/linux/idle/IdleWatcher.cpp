@@ -124,7 +124,8 @@ public:
 
     void SessionIdle() override {
         Log("idle");
-        Do(watch_.Idle(Inhibited()));
+        // Asked only when a show could start: a running show stays, whatever holds now.
+        Do(watch_.Idle(watch_.state() == IdleWatch::State::Watching && Inhibited()));
     }
     void SessionActive() override {
         Log("active");

@@ -83,7 +83,9 @@ bool SessionLock::Locked(std::string& by) {
     services.xscreensaver = xscreensaver_ != nullptr && xscreensaver_->Present();
     const LockPlan plan = PlanLockWatch(services);
     for (const Locker& locker : kLockers) {
-        if (plan.*locker.planned && LockerActive(bus_, locker)) {
+        if (!(plan.*locker.planned)) continue;
+        const auto announced = announced_.find(locker.name);
+        if ((announced != announced_.end() && announced->second) || LockerActive(bus_, locker)) {
             by = locker.name;
             return true;
         }
@@ -110,7 +112,9 @@ void SessionLock::OnActiveChanged(GDBusConnection*, const gchar*, const gchar*, 
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
     gboolean active = FALSE;
     g_variant_get(parameters, "(b)", &active);
-    if (active) static_cast<SessionLock*>(data)->onLock_(interface);
+    auto* self = static_cast<SessionLock*>(data);
+    self->announced_[interface] = active != FALSE;
+    if (active) self->onLock_(interface);
 }
 
 void SessionLock::OnLogindLock(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,

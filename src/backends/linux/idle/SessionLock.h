@@ -7,6 +7,7 @@
 #include <gio/gio.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ private:
     std::function<void(const std::string&)> onLock_;
     std::unique_ptr<XScreenSaverStatus> xscreensaver_;
     std::string sessionPath_;
+    // Each locker's last ActiveChanged, by interface: a locker busy locking answers GetActive late.
+    std::map<std::string, bool> announced_;
     guint activeSubscription_ = 0;
     guint lockSubscription_ = 0;
     guint propertiesSubscription_ = 0;

@@ -1,5 +1,6 @@
-# The watcher's event log ($ZERPO_IDLE_LOG, here $IDLE_LOG) as the tests read it, and what they
-# check of its processes (ZERPO_PID). Sourced by lib.sh and sway.sh after their suite's helpers.
+# The watcher's event log ($ZERPO_IDLE_LOG, here $IDLE_LOG) as the tests read it, what they check
+# of its processes (ZERPO_PID), and the scenario every suite runs (idle_scenario). Sourced by lib.sh
+# and sway.sh after their suite's helpers.
 # The watcher's events: "source NAME", "idle", "active", "inhibited", "show started PID",
 # "show ended STATUS", "session gone", "signal".
 events() { cat "$IDLE_LOG"; }

@@ -41,7 +41,7 @@ XVFB=${BACKGROUND[-1]}
 for session in "WAYLAND_DISPLAY=zerpo-gone" "XDG_SESSION_TYPE=wayland"; do
     status=0
     env "$session" "$ZERPO" --when-idle 2 >"$WORK/out" 2>"$WORK/err" || status=$?
-    ((status == 1)) && [[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "Wayland session.*cannot be reached" "$WORK/err" ||
+    ((status == 1)) && [[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "^zerpo: this is a Wayland session" "$WORK/err" ||
         fail "$session without a compositor: status $status, $(cat "$WORK/err")"
 done
 ok "a Wayland session without its compositor: status 1, $(cat "$WORK/err")"

@@ -23,6 +23,7 @@
 #include "SessionEnd.h"
 #include "SessionKey.h"
 #include "ShowEnding.h"
+#include "ShowFailure.h"
 #include "WaylandIdleSource.h"
 #include "X11IdleSource.h"
 #include "WatcherLock.h"

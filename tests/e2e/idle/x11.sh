@@ -149,6 +149,21 @@ grep -q "^end answered True" "$WORK/logout.out" || fail "the watcher did not agr
 unset DBUS_SESSION_BUS_ADDRESS
 ok "the session manager's logout and the session bus's end each ended the watcher and its show, status 0"
 
+# A suspension taken before the watcher started, which RECORD cannot have heard: seen where the
+# server's own saver has a timeout, by the saver staying off past it.
+xset s 1 0
+start_keeper x11-suspend
+start_watcher 2s
+wait_event 'source the X server' 1 10
+sleep 5
+[[ $(count_event 'show started') == 0 ]] || fail "a show started while an earlier client suspended the saver"
+stop_processes "$KEEPER"
+wait_event 'show started' 1 10
+kill -TERM "$ZERPO_PID"
+expect_exit 0
+xset s 600 0
+ok "a suspension older than the watcher kept the show away where the server's saver has a timeout"
+
 # Killed, the watcher leaves nothing behind either.
 start_watcher 30s
 wait_event 'source the X server' 1 10

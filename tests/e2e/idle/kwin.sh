@@ -25,30 +25,19 @@ export WAYLAND_DISPLAY=zerpo-kwin
 
 start_watcher 2s
 wait_event 'source ext_idle_notifier_v1' 1 10
-# end_show_with_key: the show's scene drawn on KWin's output, a key, the show's end with status 0.
+# The shared scenario: the show's scene drawn on KWin's output, a key, the show's end with status 0;
+# a window holding an idle inhibitor keeps it away.
 scene_drawn() { (($("$PROBE" pixels 0 0 1280 720 000000 | cut -d' ' -f1) > 500000)); }
-end_kwin_show() {
+end_show() {
     poll 10 scene_drawn || fail "the show did not appear: $(events | paste -sd, -)"
     key_ends_show xdotool key space
 }
-wait_event 'show started' 1 10
-poll 10 scene_drawn || fail "the show did not appear"
-shot show >/dev/null
-end_kwin_show
-ok "KWin's ext_idle_notifier_v1 started the native show after 2 s; a key ended it with status 0"
-wait_event 'show started' 2 10
-one_show_at_most
-end_kwin_show
-ok "the next idle time started it again"
-
-start_keeper wayland-inhibit
-INHIBITOR=$KEEPER
-sleep 6
-[[ $(count_event 'show started') == 2 ]] || fail "a show started while a window held an idle inhibitor"
-stop_processes "$INHIBITOR"
-wait_event 'show started' 3 10
-end_kwin_show
-ok "no show while a window held an idle inhibitor; it came once the window went"
+first_show() {
+    poll 10 scene_drawn || fail "the show did not appear"
+    shot show >/dev/null
+}
+keep_awake() { start_keeper wayland-inhibit; AWAKE="a window held an idle inhibitor"; }
+idle_scenario "KWin's ext_idle_notifier_v1"
 
 stop_processes "$KWIN"
 expect_exit 0

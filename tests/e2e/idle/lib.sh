@@ -28,7 +28,7 @@ end_show_with_key() {
 }
 
 # start_keeper MODE: starts the helper that keeps the session awake in MODE (x11-suspend,
-# wayland-inhibit) and waits until it holds; its process id is left in KEEPER.
+# x11-heartbeat, wayland-inhibit) and waits until it holds; its process id is left in KEEPER.
 start_keeper() {
     "$HELPER" "$1" >"$WORK/$1.out" 2>&1 &
     KEEPER=$!

@@ -43,29 +43,24 @@ poll 10 grep -q ready "$WORK/session-manager.out" || fail "the session manager's
 start_watcher 2s
 wait_event 'source org.gnome.Mutter.IdleMonitor' 1 10
 user_returns
-wait_event 'show started' 1 10
-end_show_with_key
-user_returns
-wait_event active 1 10
-ok "mutter's idle watch started the show after 2 s idle; a key ended it with status 0"
-wait_event 'show started' 2 10
-one_show_at_most
-end_show_with_key
-user_returns
-ok "the next idle time started it again"
-
-# An application holds an idle inhibitor: the session goes idle, the watcher asks, no show.
-touch "$WORK/inhibit"
-wait_event active 2 10
-user_returns
-wait_event inhibited 2 15
-[[ $(count_event 'show started') == 2 ]] || fail "a show started while an inhibitor held: $(events | paste -sd, -)"
-grep -q 'IsInhibited(8) -> True' "$WORK/session-manager.out" || fail "the watcher did not ask the session manager"
+# The shared scenario: a key ends the show on the Xvfb, and mutter is told of the user's return; an
+# idle inhibitor held with the session manager's stand-in keeps the show away.
+end_show() {
+    end_show_with_key
+    user_returns
+}
+keep_awake() {
+    local asked
+    asked=$(count_event inhibited)
+    touch "$WORK/inhibit"
+    # The session goes idle, the watcher asks, no show.
+    wait_event inhibited $((asked + 1)) 15
+    grep -q 'IsInhibited(8) -> True' "$WORK/session-manager.out" || fail "the watcher did not ask the session manager"
+    AWAKE="the session manager held an idle inhibitor"
+}
 # Released while the session stays idle: the show follows.
-rm "$WORK/inhibit"
-wait_event 'show started' 3 10
-end_show_with_key
-ok "no show while the session manager held an idle inhibitor; the show came once it was released"
+let_sleep() { rm "$WORK/inhibit"; }
+idle_scenario "mutter's idle watch"
 
 # mutter restarts: its watches went with it, the watcher asks the new one.
 stop_processes "$MUTTER"

@@ -14,35 +14,25 @@ as_user touch "$IDLE_LOG"
 ZERPO_ENV=(ZERPO_IDLE_LOG="$IDLE_LOG")
 start_zerpo --when-idle 2s
 wait_event 'source org_kde_kwin_idle' 1 10
+# The shared scenario: the show's scene on the output, then a key, and the show's end with status 0;
+# a window holding an idle inhibitor keeps it away (sway calls no idle time while it is seen).
 scene_drawn() { (($(count_colour "$(shot wait HEADLESS-1)" 000000) > 100000)); }
-# end_show_with_key: the show's scene on the output, then a key, and the show's end with status 0.
-end_show_with_key() {
+end_show() {
     poll 10 scene_drawn || fail "the show did not appear: $(events | paste -sd, -)"
     key_ends_show key space
 }
-
-wait_event 'show started' 1 10
-poll 10 scene_drawn || fail "the show did not appear"
-shot show >/dev/null
-end_show_with_key
-ok "sway's idle timeout started the native show after 2 s; a key ended it with status 0"
-wait_event 'show started' 2 10
-for _ in 1 2 3 4; do one_show_at_most; sleep 1; done
-[[ $(count_event 'show started') == 2 ]] || fail "shows started while one ran: $(events | paste -sd, -)"
-end_show_with_key
-ok "the next idle time started it again, one show at a time"
-
-# A window holding an idle inhibitor: sway calls no idle time while it is seen.
-as_user_bg "$HELPER" wayland-inhibit >"$WORK/user/inhibit.out" 2>&1
-INHIBITOR=$BG_PID
-poll 10 grep -q ready "$WORK/user/inhibit.out" || fail "the inhibiting client did not start: $(cat "$WORK/user/inhibit.out")"
-swaymsg_ -t get_tree | grep -q '"inhibit_idle": true' || fail "sway does not see the inhibitor"
-sleep 6
-[[ $(count_event 'show started') == 2 ]] || fail "a show started while a window held an idle inhibitor"
-stop_processes "$INHIBITOR"
-wait_event 'show started' 3 10
-end_show_with_key
-ok "no show while a window held an idle inhibitor; it came once the window went"
+first_show() {
+    poll 10 scene_drawn || fail "the show did not appear"
+    shot show >/dev/null
+}
+keep_awake() {
+    as_user_bg "$HELPER" wayland-inhibit >"$WORK/user/inhibit.out" 2>&1
+    KEEPER=$BG_PID
+    poll 10 grep -q ready "$WORK/user/inhibit.out" || fail "the inhibiting client did not start: $(cat "$WORK/user/inhibit.out")"
+    swaymsg_ -t get_tree | grep -q '"inhibit_idle": true' || fail "sway does not see the inhibitor"
+    AWAKE="a window held an idle inhibitor"
+}
+idle_scenario "sway's org_kde_kwin_idle"
 
 # The compositor going ends the watcher with status 0.
 stop_processes "$SWAY_PID"

@@ -41,7 +41,7 @@ XVFB=${BACKGROUND[-1]}
 for session in "WAYLAND_DISPLAY=zerpo-gone" "XDG_SESSION_TYPE=wayland"; do
     status=0
     env "$session" "$ZERPO" --when-idle 2 >"$WORK/out" 2>"$WORK/err" || status=$?
-    ((status == 1)) && [[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "Wayland session.*cannot be reached" "$WORK/err" ||
+    ((status == 1)) && [[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "^zerpo: this is a Wayland session" "$WORK/err" ||
         fail "$session without a compositor: status $status, $(cat "$WORK/err")"
 done
 ok "a Wayland session without its compositor: status 1, $(cat "$WORK/err")"
@@ -58,43 +58,31 @@ start_watcher 2s
 wait_event 'source the X server' 1 10
 same_settings "the watcher's start"
 
-wait_event 'show started' 1 10
-one_show_at_most
-WINDOW_PID=$(show_pid)
-poll 10 has_visible_window || fail "no show window"
-poll 10 sprites_drawn || fail "the show draws nothing"
-# Nothing was reset at the show's start: the server's idle time counts on from before it.
-idle=$(server_idle_ms)
-((idle >= 2500)) || fail "the server's idle time is $idle ms with the show up: something reset it at the show's start"
-shot first-show >/dev/null
-same_settings "the show's start"
-end_show_with_key
-ok "IDLETIME started the show after 2 s idle (the server's idle time $idle ms with it up); a key ended it"
-
-# A desktop daemon turning the server's saver off under the watcher changes nothing for it.
-xset s 0 0
-wait_event 'show started' 2 10
-for _ in 1 2 3 4; do one_show_at_most; sleep 1; done
-[[ $(count_event 'show started') == 2 ]] || fail "shows started while one ran: $(events | paste -sd, -)"
-end_show_with_key
+# The shared scenario, with the first show checked for what its start must leave alone, a desktop
+# daemon turning the server's saver off under the watcher before the second (which still comes), and
+# the players' two ways of keeping the session awake.
+end_show() { end_show_with_key; }
+first_show() {
+    WINDOW_PID=$(show_pid)
+    poll 10 has_visible_window || fail "no show window"
+    poll 10 sprites_drawn || fail "the show draws nothing"
+    # Nothing was reset at the show's start: the server's idle time counts on from before it, the
+    # 2 s before the start and the show's age (whole seconds) since.
+    local idle age
+    age=$(ps -o etimes= -p "$WINDOW_PID")
+    idle=$(server_idle_ms)
+    ((idle >= 1900 + age * 1000)) ||
+        fail "the server's idle time is $idle ms with the show up for ${age}s: something reset it at the show's start"
+    ok "the server's idle time with the show up: $idle ms"
+    shot first-show >/dev/null
+    same_settings "the show's start"
+}
+between_shows() { xset s 0 0; }
+keep_awake() { start_keeper x11-suspend; AWAKE="a client held XScreenSaverSuspend"; }
+idle_scenario IDLETIME
+keep_awake() { start_keeper x11-heartbeat; AWAKE="a client sent XResetScreenSaver every second"; }
+awake_round
 xset s 600 0
-ok "with 'xset s 0 0' set under it the next idle time started the show again, one at a time"
-
-# What keeps the session awake, as players do: the show stays away while it holds, and comes once
-# it ends.
-for mode in x11-suspend x11-heartbeat; do
-    shown=$(count_event 'show started')
-    start_keeper "$mode"
-    ticks=$(cpu_ticks)
-    sleep 6
-    [[ $(count_event 'show started') == "$shown" ]] || fail "a show started while $mode held"
-    # Asleep while nothing happens: a busy loop would spend most of these 6 s.
-    (($(cpu_ticks) - ticks < 100)) || fail "the watcher spent $(($(cpu_ticks) - ticks)) ticks of CPU in 6 quiet seconds"
-    stop_processes "$KEEPER"
-    wait_event 'show started' $((shown + 1)) 10
-    end_show_with_key
-    ok "no show while a client held $mode; it came once the client ended"
-done
 same_settings "the watcher's run"
 
 # A second watcher in the same session says so and ends.
@@ -160,6 +148,21 @@ done
 grep -q "^end answered True" "$WORK/logout.out" || fail "the watcher did not agree to the logout: $(cat "$WORK/logout.out")"
 unset DBUS_SESSION_BUS_ADDRESS
 ok "the session manager's logout and the session bus's end each ended the watcher and its show, status 0"
+
+# A suspension taken before the watcher started, which RECORD cannot have heard: seen where the
+# server's own saver has a timeout, by the saver staying off past it.
+xset s 1 0
+start_keeper x11-suspend
+start_watcher 2s
+wait_event 'source the X server' 1 10
+sleep 5
+[[ $(count_event 'show started') == 0 ]] || fail "a show started while an earlier client suspended the saver"
+stop_processes "$KEEPER"
+wait_event 'show started' 1 10
+kill -TERM "$ZERPO_PID"
+expect_exit 0
+xset s 600 0
+ok "a suspension older than the watcher kept the show away where the server's saver has a timeout"
 
 # Killed, the watcher leaves nothing behind either.
 start_watcher 30s

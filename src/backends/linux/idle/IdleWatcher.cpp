@@ -25,6 +25,7 @@
 #include "SessionKey.h"
 #include "SessionLock.h"
 #include "ShowEnding.h"
+#include "ShowFailure.h"
 #include "WatcherLock.h"
 #include "WaylandIdleSource.h"
 #include "X11IdleSource.h"
@@ -77,8 +78,13 @@ public:
         const char* sessionType = std::getenv("XDG_SESSION_TYPE");
         const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
         if (wayland == nullptr && (Set(waylandDisplay) || (sessionType != nullptr && std::string(sessionType) == "wayland"))) {
-            std::fprintf(stderr, "%s: this is a Wayland session, but its compositor (%s) cannot be reached\n",
-                         options_.program.c_str(), Set(waylandDisplay) ? waylandDisplay : "WAYLAND_DISPLAY is not set");
+            if (Set(waylandDisplay)) {
+                std::fprintf(stderr, "%s: this is a Wayland session, but its compositor (%s) cannot be reached\n",
+                             options_.program.c_str(), waylandDisplay);
+            } else {
+                std::fprintf(stderr, "%s: this is a Wayland session (XDG_SESSION_TYPE=wayland), but WAYLAND_DISPLAY "
+                             "names no compositor to reach\n", options_.program.c_str());
+            }
             return false;
         }
         bus_ = ConnectSessionBus();

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 namespace zerpo::idle {
 namespace {
@@ -37,20 +36,6 @@ void EndShowProcess(pid_t pid, int graceMs) {
     if (Reaped(pid, WNOHANG)) return;
     kill(pid, SIGKILL);
     Reaped(pid, 0);
-}
-
-std::string ShowFailureText(int status) {
-    if (WIFEXITED(status)) {
-        if (WEXITSTATUS(status) == 0) return "";
-        return "the show failed: it ended with status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        const int number = WTERMSIG(status);
-        const char* name = strsignal(number);
-        return "the show failed: it was ended by signal " + std::to_string(number) +
-               (name != nullptr ? std::string(" (") + name + ")" : std::string());
-    }
-    return "";
 }
 
 }  // namespace zerpo::idle

@@ -3,16 +3,10 @@
 #pragma once
 #include <sys/types.h>
 
-#include <string>
-
 namespace zerpo::idle {
 
 // SIGTERM, up to `graceMs` for the show to go, then SIGKILL; reaps it either way. Signals that
 // arrive meanwhile neither cut the wait short nor make it longer.
 void EndShowProcess(pid_t pid, int graceMs);
-
-// The line for a show that failed (a non-zero status or a signal), "" for one that ended well.
-// `status` as waitpid gives it.
-std::string ShowFailureText(int status);
 
 }  // namespace zerpo::idle

@@ -14,6 +14,7 @@ start_x ${W}x${H}x24
 pointer 20 20
 export ZERPO_TEST_MINUTE_MS=20000
 start_zerpo_at_midnight /s
+started=$SECONDS
 wait_window
 poll 10 sprites_drawn || fail "no sprites drawn"
 pointer_hidden || fail "the pointer is shown before any dash"
@@ -25,6 +26,8 @@ settle
 expect_running "the first movement ended the show"
 ok "the show runs with the pointer hidden; the start point is stored"
 
+# Only the first dash runs at the top the catch looks at: the steps above must end before it.
+((SECONDS - started < 18)) || fail "the steps before the dash took $((SECONDS - started)) s, past the test clock's minute"
 echo "waiting for the first dash, 20 s after the start"
 poll 60 dash_or_end || fail "no pointer shown within 60 s: no dash 4"
 expect_running "the show ended before the first dash"

@@ -47,6 +47,8 @@ navy_top() {
 # sky. A left click alone would follow the one before within the double click's time and place, and
 # the second of such a pair catches nothing: a right click between them keeps each left one a click
 # of its own.
+# Only the first dash runs at the top the clicks go to: the steps above must end before it.
+(($(now_ms) - started < MINUTE_MS - 5000)) || fail "the steps before the dash took $((($(now_ms) - started) / 1000)) s, past the test clock's minute"
 sleep $(((started + MINUTE_MS - 5000 - $(now_ms)) / 1000)) 2>/dev/null || true
 expect_running "the show ended before the dash"
 rm -f "$WORK/navy"

@@ -1,8 +1,7 @@
 # The end-to-end suites' shared helpers: a network namespace of the test's own, waiting on the
 # program under test (polling, its process state and its exit status), ending what a test started,
-# and a report when a test stalls. Sourced by
-# tests/e2e/linux/lib.sh and tests/e2e/wayland/lib.sh, which give `fail`, set ZERPO_PID and list
-# what they start in BACKGROUND.
+# and a report when a test stalls. Sourced by suite.sh, which gives `fail`; the suites' libs set
+# ZERPO_PID and list what they start in BACKGROUND.
 
 ok() { echo "ok - $*"; }
 

@@ -2,12 +2,12 @@
 # wayland/, KWin, GNOME Shell and Weston nested in an Xvfb): the plain user the session runs as
 # (compositors refuse or need no root), the test's folder, running programs as that user, starting
 # the show, counting colours and comparing screenshots with zerpo-sim's frames. Sourced by a suite's
-# lib after process.sh, with ZERPO_BUILT, SHOTS, SIM and the programs to copy (SESSION_PROGRAMS)
-# set; the suite's lib gives `fail`'s compositor log (COMPOSITOR_LOG) and the session's variables
-# (SESSION_ENV: NAME=VALUE pairs every program in the session gets).
-set -euo pipefail
+# lib with the test's arguments (it begins with suite.sh), with ZERPO_BUILT, SHOTS, SIM and the
+# programs to copy (SESSION_PROGRAMS) set; the suite's lib gives `fail`'s compositor log
+# (COMPOSITOR_LOG) and the session's variables (SESSION_ENV: NAME=VALUE pairs every program in the
+# session gets).
+source "$(dirname "${BASH_SOURCE[0]}")/suite.sh"
 
-TEST_NAME=$(basename "$0" .sh)
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -p "$SHOTS"
 export LC_ALL=C.UTF-8
@@ -42,7 +42,6 @@ done
 chmod -R a+rX "$WORK/bin"
 ZERPO=$WORK/bin/$(basename "$ZERPO_BUILT")
 
-BACKGROUND=()
 SESSION_ENV=()
 COMPOSITOR_LOG=
 
@@ -57,25 +56,18 @@ stop_leftovers() {
     ((${#left[@]} == 0)) || stop_processes "${left[@]}"
 }
 
-cleanup() {
-    local status=$?
-    [[ -n ${POINTER_IN:-} ]] && exec {POINTER_IN}>&- 2>/dev/null
-    stop_background
-    stop_leftovers
-    rm -rf "$WORK"
-    if ((status == 0)); then echo "PASS $TEST_NAME"; else echo "FAIL $TEST_NAME (screenshots in $SHOTS)"; fi
-    exit "$status"
-}
-trap cleanup EXIT
+# At the end the pointer's pipe closes first (its client ends on its own), and what the background
+# left behind goes once the background has.
+close_pointer() { [[ -z ${POINTER_IN:-} ]] || exec {POINTER_IN}>&- 2>/dev/null; }
+CLEANUP_FIRST+=(close_pointer)
+CLEANUP_LAST+=(stop_leftovers)
 trap 'exit 143' TERM INT
 
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -s $WORK/zerpo.out ]] && grep -v '^\[' "$WORK/zerpo.out" | tail -n 20 | sed 's/^/  zerpo: /' >&2
-    [[ -n $COMPOSITOR_LOG && -s $COMPOSITOR_LOG ]] &&
-        grep -i -E 'error|fatal|critical' "$COMPOSITOR_LOG" | grep -v -E 'drm|DRM|X11-unix' | tail -n 5 | sed 's/^/  compositor: /' >&2
-    exit 1
+compositor_errors() {
+    [[ -n $COMPOSITOR_LOG && -s $COMPOSITOR_LOG ]] || return 0
+    grep -i -E 'error|fatal|critical' "$COMPOSITOR_LOG" | grep -v -E 'drm|DRM|X11-unix' | tail -n 5 | sed 's/^/  compositor: /'
 }
+FAIL_DETAILS+=(compositor_errors)
 # A measuring script runs for minutes on purpose.
 [[ -n ${ZERPO_MEASURING:-} ]] || watch_for_stall
 
@@ -112,13 +104,11 @@ start_zerpo() {
     ZERPO_PID=$BG_PID
 }
 
-# start_zerpo_at_midnight ARGS...: the same with the wall clock standing at 00:00:00 UTC (the
-# monotonic clock, and so every timer, runs on): every reseed from the clock gives seed 0, and the
-# show is zerpo-sim's "create W H 0". ZERPO_PID names faketime, which passes the program's exit
+# start_zerpo_at_midnight ARGS...: the same on the frozen wall clock (frozen-clock.sh): the show is
+# zerpo-sim's "create W H 0". ZERPO_PID names faketime, which passes the program's exit
 # status on; WINDOW_PID the program itself.
 start_zerpo_at_midnight() {
-    as_user_bg "${ZERPO_ENV[@]}" FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00' \
-        "$ZERPO" "$@" >"$WORK/zerpo.out" 2>&1
+    as_user_bg "${ZERPO_ENV[@]}" "${AT_MIDNIGHT[@]}" "$ZERPO" "$@" >"$WORK/zerpo.out" 2>&1
     ZERPO_PID=$BG_PID
     poll 10 has_child "$ZERPO_PID" || fail "faketime started no program"
     WINDOW_PID=$(cat "/proc/$ZERPO_PID/task/$ZERPO_PID/children")

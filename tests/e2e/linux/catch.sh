@@ -1,5 +1,6 @@
 # The first dash and the catch in the real show. With the wall clock standing at midnight every
-# reseed gives seed 0, so the minute timer's first event (60 s after the start) chooses dash 4:
+# reseed gives seed 0, so the minute timer's first event chooses dash 4 (on the test clock, whose
+# minute lasts 20 s, so that the test does not wait a real one):
 # ImgFish4 crosses at its first top, 376, 15 px a tick, with the pointer shown and pointer
 # movement no longer ending the show. A click on it turns the sky navy, hides the pointer again
 # and lets the next movement end the show. A wide screen makes the dash last longer (2000 px:
@@ -11,7 +12,9 @@ source "$(dirname "$0")/dash.sh"
 
 start_x ${W}x${H}x24
 pointer 20 20
+export ZERPO_TEST_MINUTE_MS=20000
 start_zerpo_at_midnight /s
+started=$SECONDS
 wait_window
 poll 10 sprites_drawn || fail "no sprites drawn"
 pointer_hidden || fail "the pointer is shown before any dash"
@@ -23,8 +26,10 @@ settle
 expect_running "the first movement ended the show"
 ok "the show runs with the pointer hidden; the start point is stored"
 
-echo "waiting for the first dash, a minute after the start"
-poll 90 dash_or_end || fail "no pointer shown within 90 s: no dash 4"
+# Only the first dash runs at the top the catch looks at: the steps above must end before it.
+((SECONDS - started < 18)) || fail "the steps before the dash took $((SECONDS - started)) s, past the test clock's minute"
+echo "waiting for the first dash, 20 s after the start"
+poll 60 dash_or_end || fail "no pointer shown within 60 s: no dash 4"
 expect_running "the show ended before the first dash"
 # Read its rows once it is wholly in sight (and not behind another sprite).
 fish_in_sight() { fish && ((FISH_LEFT >= 0 && FISH_TOP == TOP && FISH_BOTTOM == TOP + 48)); }

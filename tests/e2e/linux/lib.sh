@@ -1,15 +1,11 @@
 # Shared by the end-to-end tests of the Linux build: a private X server per test, openbox on
 # demand, polling helpers and picture checks. Sourced by each test with the arguments
 #   ZERPO X11PROBE SHOTS_FOLDER
-set -euo pipefail
-
-source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
-own_network_namespace "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/../suite.sh"
 
 ZERPO=$1
 PROBE=$2
 SHOTS=$3
-TEST_NAME=$(basename "$0" .sh)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zerpo-e2e-$TEST_NAME.XXXXXX")
 mkdir -p "$SHOTS"
 # A runtime folder of its own, so that nothing the test starts touches the user's.
@@ -20,22 +16,6 @@ export ZERPO_DIALOG_LOG=$WORK/dialogs.log
 export LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
-BACKGROUND=()
-
-cleanup() {
-    local status=$?
-    stop_background
-    rm -rf "$WORK"
-    if ((status == 0)); then echo "PASS $TEST_NAME"; else echo "FAIL $TEST_NAME (screenshots in $SHOTS)"; fi
-    exit "$status"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -s $WORK/zerpo.out ]] && sed 's/^/  zerpo: /' "$WORK/zerpo.out" >&2
-    exit 1
-}
 watch_for_stall
 
 # start_x [WxHxDEPTH]: a private Xvfb on a free display. -noreset: the server keeps its state
@@ -77,12 +57,11 @@ start_zerpo() {
     BACKGROUND+=("$ZERPO_PID")
 }
 
-# start_zerpo_at_midnight ARGS...: the same with the wall clock standing at 00:00:00 UTC (the
-# monotonic clock, and so every timer, runs on), so every reseed from the clock gives seed 0 and
-# the show is the same as zerpo-sim's "create W H 0". ZERPO_PID names faketime, which passes the
-# program's exit status on; WINDOW_PID the program itself, which owns the windows.
+# start_zerpo_at_midnight ARGS...: the same on the frozen wall clock (../frozen-clock.sh): the show
+# is zerpo-sim's "create W H 0". ZERPO_PID names faketime, which passes the program's exit status
+# on; WINDOW_PID the program itself, which owns the windows.
 start_zerpo_at_midnight() {
-    FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00' "$ZERPO" "$@" >"$WORK/zerpo.out" 2>&1 &
+    "${AT_MIDNIGHT[@]}" "$ZERPO" "$@" >"$WORK/zerpo.out" 2>&1 &
     ZERPO_PID=$!
     BACKGROUND+=("$ZERPO_PID")
     poll 10 has_child "$ZERPO_PID" || fail "faketime started no program"

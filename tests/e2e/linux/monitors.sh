@@ -37,9 +37,11 @@ BACKGROUND+=($!)
 poll 5 test -s "$WORK/open-window" || fail "no window on the second monitor"
 
 # The show appears with the pointer resting on the second monitor; the wall clock stands still
-# for the catch below.
+# for the catch below, and the test clock's minute (40 s) brings its dash after the monitors' changes.
 pointer 2500 400
+export ZERPO_TEST_MINUTE_MS=40000
 start_zerpo_at_midnight /s
+started=$SECONDS
 poll 10 has_window_at 0 0 $W $H || fail "no scene over the primary monitor (see $(shot noscene))"
 SCENE=$(window_at 0 0 $W $H)
 poll 10 has_window_at "${SECOND[@]}" || fail "no cover over the second monitor (see $(shot nocover))"
@@ -85,8 +87,10 @@ poll 5 no_window_at 1920 720 640 480 || fail "the cover of the removed monitor s
 expect_running "the monitors' changes ended the show"
 ok "its cover follows the monitor when it moves and goes with it"
 
-echo "waiting for the first dash, a minute after the start"
-poll 90 dash_or_end || fail "no pointer shown over the cover within 90 s: no dash 4"
+# Only the first dash runs at the top the catch looks at: the steps above must end before it.
+((SECONDS - started < 38)) || fail "the steps before the dash took $((SECONDS - started)) s, past the test clock's minute"
+echo "waiting for the first dash, 40 s after the start"
+poll 60 dash_or_end || fail "no pointer shown over the cover within 60 s: no dash 4"
 expect_running "the show ended before the first dash"
 ok "the pointer shows over the cover while the dash runs"
 

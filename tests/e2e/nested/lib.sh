@@ -5,13 +5,6 @@
 # pointer. The session's user, folder and show are ../session.sh's. Sourced by each test with the
 # arguments
 #   ZERPO SHOTS_FOLDER ZERPO_SIM [more of the test's own]
-set -euo pipefail
-
-# The X servers' abstract sockets and the show's single-instance lock live in the test's network
-# namespace.
-source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
-own_network_namespace "$@"
-
 ZERPO_BUILT=$1
 SHOTS=$2
 SIM=$3

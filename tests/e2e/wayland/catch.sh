@@ -1,5 +1,5 @@
 # The catch in the native show, on two outputs at scale 1: with the wall clock standing at midnight
-# the first dash (a minute after the start) is dash 4, ImgFish4 crossing the scene at its first top,
+# the first dash (a minute after the start, on the test clock's minute of 20 s) is dash 4, ImgFish4 crossing the scene at its first top,
 # 376, 15 px a tick, left to right. A click on it turns the sky navy on the scene and on the cover of
 # the second output alike, the show runs on, and a key then ends it with status 0.
 # Arguments: ZERPO WLPOINTER SHOTS_FOLDER ZERPO_SIM
@@ -9,8 +9,11 @@ W=1920 H=1080
 COVER_W=1024 COVER_H=768
 # The clicks go to a place the fish crosses: its box's row 40 (of 49), row 416, lies below
 # ImgCloud1's box, which crosses rows 331 to 403 until shortly before the dash, and no other sprite
-# that takes clicks covers it around the dash in this scene (zerpo-sim's "create 1920 1080 0").
+# that takes clicks covers it from 5 s before the dash to its end in this scene (zerpo-sim's
+# "create 1920 1080 0"), with the dash at 20 s as at 60 s.
 CLICK_X=960 CLICK_Y=416
+MINUTE_MS=20000
+ZERPO_ENV+=(ZERPO_TEST_MINUTE_MS=$MINUTE_MS)
 
 start_sway ${W}x${H}
 second=$(add_output ${COVER_W}x${COVER_H} $W 0)
@@ -44,7 +47,9 @@ navy_top() {
 # sky. A left click alone would follow the one before within the double click's time and place, and
 # the second of such a pair catches nothing: a right click between them keeps each left one a click
 # of its own.
-sleep $(((started + 55000 - $(now_ms)) / 1000)) 2>/dev/null || true
+# Only the first dash runs at the top the clicks go to: the steps above must end before it.
+(($(now_ms) - started < MINUTE_MS - 5000)) || fail "the steps before the dash took $((($(now_ms) - started) / 1000)) s, past the test clock's minute"
+sleep $(((started + MINUTE_MS - 5000 - $(now_ms)) / 1000)) 2>/dev/null || true
 expect_running "the show ended before the dash"
 rm -f "$WORK/navy"
 (until navy_top; do sleep 0.2; done; touch "$WORK/navy") &

@@ -2,12 +2,6 @@
 # sway (with XWayland) of the test's own, run as a plain user because sway refuses root, and helpers
 # to type, move the pointer and take screenshots. Sourced by each test with the arguments
 #   ZERPO WLPOINTER SHOTS_FOLDER ZERPO_SIM [more of the test's own]
-set -euo pipefail
-
-# XWayland's abstract socket lives in the test's network namespace too.
-source "$(dirname "${BASH_SOURCE[0]}")/../process.sh"
-own_network_namespace "$@"
-
 ZERPO_BUILT=$1
 WLPOINTER_BUILT=$2
 SHOTS=$3

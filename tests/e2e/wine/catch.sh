@@ -1,30 +1,26 @@
 #!/bin/bash
 # The catch in the real program. The wall clock stands at midnight UTC, so every reseed from it
-# gives seed 0 and the minute timer's first draw (0) chooses dash 4: a minute after the start
-# ImgFish4 comes in at the left at its top of 376 and crosses at 15 px a tick. A click on it turns
-# the sky navy, and a later movement of the pointer ends the show.
+# gives seed 0 and the minute timer's first draw (0) chooses dash 4: a minute after the start (on
+# the test clock, whose minute lasts 20 s, so that the test does not wait a real one) ImgFish4
+# comes in at the left at its top of 376 and crosses at 15 px a tick. A click on it turns the sky
+# navy, and a later movement of the pointer ends the show.
 # Skipped (status 77) when faketime cannot reach the Windows program's clock.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/frozen-clock.sh"
 zw_begin
+zw_need_faketime
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-command -v faketime >/dev/null || skip "faketime is not installed (Debian's faketime)"
-
-# The monotonic clock runs on, and with it every timer; file times are left alone too, or Wine
-# would think the prefix outdated. The prefix's server and the session's own processes, which
-# the first program starts, run on the real clock: started under faketime they would hold its
-# pipe open, and faketime would wait for them.
-ZW_WRAP=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00')
+# The prefix's server and the session's own processes, which the first program starts, on the real
+# clock (see frozen-clock.sh).
+ZW_WRAP=("${ZW_AT_MIDNIGHT[@]}")
 "$ZW_WINESERVER" -p >/dev/null 2>&1
 zw_log "the real clock: $("$ZW_WINE" "$ZERPO_PROBE" clock 2>/dev/null | tr -d '\r' | head -n 1)"
 clock=$("${ZW_WRAP[@]}" "$ZW_WINE" "$ZERPO_PROBE" clock 2>/dev/null | tr -d '\r')
 zw_log "the program's clock under faketime: $(echo $clock)"
-[ "$clock" = "$(printf 'clock 2026-01-01 00:00:00.000\nclock 2026-01-01 00:00:00.000')" ] ||
+[ "$clock" = "$(printf '%s\n%s' "$ZW_FROZEN_CLOCK_LINE" "$ZW_FROZEN_CLOCK_LINE")" ] ||
     skip "faketime does not reach GetSystemTime under Wine (it read: $(echo $clock))"
 
+export ZERPO_TEST_MINUTE_MS=20000
 zw_start /s
 zw_wait_window TForm1
 started=$SECONDS
@@ -33,10 +29,10 @@ zw_shot catch-start
 black=$(zw_colour_share "$ZW_SHOTS/catch-start.png" '#000000')
 zw_above "$black" 0.3 || zw_fail "the sky is not black at the start ($black of the screen)"
 
-# The first dash is due a minute after the scene was made. On a busy machine the program's timer
-# and the probe's start both lag: the probe starts early and watches long (it ends as soon as the
-# fish has passed).
-while [ $((SECONDS - started)) -lt 48 ]; do
+# The first dash is due 20 s after the scene was made. On a busy machine the program's timer and
+# the probe's start both lag: the probe starts early and watches long (it ends as soon as the fish
+# has passed).
+while [ $((SECONDS - started)) -lt 8 ]; do
     zw_running || zw_fail "the show ended before the dash"
     sleep 1
 done

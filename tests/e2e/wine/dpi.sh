@@ -5,16 +5,12 @@
 # sprite is drawn from its own picture for the scale. Each DPI gets a copy of the suite's prefix.
 # Skipped (status 77) where faketime cannot reach the Windows program's clock.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/frozen-clock.sh"
 : "${ZERPO_SIM:?}"
 ZW_SCREEN=640x480
 zw_begin
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-command -v faketime >/dev/null || skip "faketime is not installed (Debian's faketime)"
-ZW_WRAP=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00')
+zw_need_faketime
+ZW_WRAP=("${ZW_AT_MIDNIGHT[@]}")
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 suite_prefix=$WINEPREFIX
@@ -34,7 +30,7 @@ for entry in "192 2" "144 1.5"; do
     "$ZW_WINESERVER" -p >/dev/null 2>&1
     "$ZW_WINE" "$ZERPO_PROBE" clock >/dev/null 2>&1
     clock=$("${ZW_WRAP[@]}" "$ZW_WINE" "$ZERPO_PROBE" clock 2>/dev/null | tr -d '\r' | head -n 1)
-    [ "$clock" = "clock 2026-01-01 00:00:00.000" ] || skip "faketime does not reach GetSystemTime under Wine ($clock)"
+    [ "$clock" = "$ZW_FROZEN_CLOCK_LINE" ] || skip "faketime does not reach GetSystemTime under Wine ($clock)"
 
     started=$(now_ms)
     zw_start /s

@@ -7,6 +7,7 @@
 # Each show gets an X server and a Wine session of its own (see monitors-lib.sh).
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/monitors-lib.sh"
+. "$(dirname "$0")/frozen-clock.sh"
 
 [ "$(id -u)" = 0 ] || { echo "SKIP: Xorg with the dummy driver needs root"; exit 77; }
 zw_env
@@ -25,9 +26,9 @@ active_is_scene() { [ "$(xwininfo -id "$(xdotool getactivewindow)" | awk '/^  Wi
 
 # The catch needs the wall clock to stand still (see catch.sh); without it the rest still runs.
 zw_session show 1024x768+0+0 1024x768+1024+0
-ZW_WRAP=(env NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2026-01-01 00:00:00')
+ZW_WRAP=("${ZW_AT_MIDNIGHT[@]}")
 clock=$(command -v faketime >/dev/null && "${ZW_WRAP[@]}" "$ZW_WINE" "$ZERPO_PROBE" clock 2>/dev/null | tr -d '\r')
-if [ "$clock" != "$(printf 'clock 2026-01-01 00:00:00.000\nclock 2026-01-01 00:00:00.000')" ]; then
+if [ "$clock" != "$(printf '%s\n%s' "$ZW_FROZEN_CLOCK_LINE" "$ZW_FROZEN_CLOCK_LINE")" ]; then
     zw_log "faketime does not reach the program's clock: the catch is left out"
     ZW_WRAP=()
 fi

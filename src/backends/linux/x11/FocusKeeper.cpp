@@ -32,7 +32,7 @@ void FocusKeeper::OnX11Event(const XEvent& event) {
         obscured_ = event.xvisibility.state != VisibilityUnobscured;
         return;
     }
-    if ((event.type != FocusIn && event.type != FocusOut) || event.xfocus.window != window_) return;
+    if ((event.type != FocusIn && event.type != FocusOut) || event.xfocus.window != window_ || probing_) return;
     // The show never grabs: a grab starting while it has the focus (NotifyGrab), or the focus
     // coming or going while one is held (NotifyWhileGrabbed), is another client's.
     if ((event.type == FocusOut && event.xfocus.mode == NotifyGrab) || event.xfocus.mode == NotifyWhileGrabbed) {
@@ -47,6 +47,10 @@ void FocusKeeper::OnX11Event(const XEvent& event) {
 void FocusKeeper::Poll() {
     if (window_ == 0) return;
     pump_.Drain();
+    if (!checked_) {
+        checked_ = true;
+        keyboardTaken_ = KeyboardHeldElsewhere();
+    }
     if (paused_ || keyboardTaken_) return;
     const Uint64 now = SDL_GetTicks64();
     if (!focused_ && now - lastFocus_ >= kRetryInterval) {
@@ -57,6 +61,23 @@ void FocusKeeper::Poll() {
         lastRaise_ = now;
         RaiseIfCovered();
     }
+}
+
+// Asked once, as the show starts: a locker that has locked already holds the keyboard, and may
+// hold the focus on its own window too, so no focus event would tell. The keyboard is taken for
+// the time of one request and given back at once; failing, it is another client's.
+bool FocusKeeper::KeyboardHeldElsewhere() {
+    Display* display = x11::Connection();
+    const int status = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) {
+        XUngrabKeyboard(display, CurrentTime);
+        // The focus events of our own grab are no other client's.
+        XSync(display, False);
+        probing_ = true;
+        pump_.Drain();
+        probing_ = false;
+    }
+    return status == AlreadyGrabbed || status == GrabFrozen;
 }
 
 // From another program's ordinary window only: a window no window manager handles keeps the focus

@@ -33,10 +33,15 @@ void FocusKeeper::OnX11Event(const XEvent& event) {
         return;
     }
     if ((event.type != FocusIn && event.type != FocusOut) || event.xfocus.window != window_ || probing_) return;
-    // The show never grabs: a grab starting while it has the focus (NotifyGrab), or the focus
-    // coming or going while one is held (NotifyWhileGrabbed), is another client's.
-    if ((event.type == FocusOut && event.xfocus.mode == NotifyGrab) || event.xfocus.mode == NotifyWhileGrabbed) {
+    // The show never grabs but for a moment as it starts: a grab starting while it has the focus
+    // (NotifyGrab), or the focus coming or going while one is held (NotifyWhileGrabbed), is
+    // another client's. One let go before the loop looks is another show's look at the keyboard.
+    if (event.xfocus.mode == NotifyWhileGrabbed) {
         keyboardTaken_ = true;
+        return;
+    }
+    if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) {
+        grabbed_ = event.type == FocusOut && event.xfocus.mode == NotifyGrab;
         return;
     }
     if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) return;
@@ -47,9 +52,10 @@ void FocusKeeper::OnX11Event(const XEvent& event) {
 void FocusKeeper::Poll() {
     if (window_ == 0) return;
     pump_.Drain();
+    if (grabbed_) keyboardTaken_ = true;
     if (!checked_) {
         checked_ = true;
-        keyboardTaken_ = KeyboardHeldElsewhere();
+        if (KeyboardHeldElsewhere()) keyboardTaken_ = true;
     }
     if (paused_ || keyboardTaken_) return;
     const Uint64 now = SDL_GetTicks64();

@@ -51,6 +51,7 @@ private:
     bool obscured_ = false;
     bool keyboardTaken_ = false;
     bool paused_ = false;
+    bool grabbed_ = false;  // another client took the keyboard from the show and holds it still
     bool probing_ = false;  // the events being read are those of our own brief grab
     bool checked_ = false;  // whether another client held the keyboard as the show started
     Uint64 lastFocus_ = 0, lastRaise_ = 0;  // SDL ticks of the last attempts

@@ -110,11 +110,16 @@ void FocusKeeper::TakeFocus() {
         const x11::WindowsAbove above = x11::WindowsOver(display, ours);
         if (holder != None && holder == above.highestOrdinary && above.ordinaryCoversAll) return;
     }
-    x11::ErrorTrap trap(display);  // not viewable yet: the next Poll tries again
-    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
-    trap.Sync();
-    // The window manager learns which window is active, and raises it.
-    SDL_RaiseWindow(scene_);
+    {
+        x11::ErrorTrap trap(display);  // not viewable yet: the next Poll tries again
+        XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+    }
+    // A keyboard held by another client shows in the focus events now.
+    pump_.Drain();
+    if (keyboardTaken_) return;
+    // The window manager learns which window is active, and raises it; without one the raise
+    // would put the scene over a locker's window too.
+    if (!x11::WindowsOver(display, ours).overrideRedirect) SDL_RaiseWindow(scene_);
 }
 
 // Above another program's ordinary window, unless it covers the whole scene; never while a window

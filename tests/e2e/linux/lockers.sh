@@ -125,3 +125,12 @@ for locker in i3lock xss_lock xscreensaver xscreensaver_idle mate; do
         ok "$locker locks $show the show"
     done
 done
+
+# A show started behind a lock ends at once: the keyboard is the locker's.
+lock_i3lock
+poll 20 locked_i3lock || fail "i3lock did not lock"
+start_zerpo /s
+expect_exit 0 10
+covered_by 0000ff || fail "i3lock's window does not cover the screen after the show (see $(shot behind))"
+unlock_i3lock
+ok "a show started behind i3lock's lock ends at once"

@@ -165,8 +165,11 @@ start_kwin() {
         chmod 755 "$WORK/bin/x-display"
         xwayland=(--xwayland "$WORK/bin/x-display")
     fi
+    # KWIN_LOCKSCREEN=1: with KWin's lock screen (org.freedesktop.ScreenSaver on the session bus).
+    local lockscreen=(--no-lockscreen)
+    [[ -n ${KWIN_LOCKSCREEN:-} ]] && lockscreen=()
     as_user_bg KWIN_COMPOSE=Q QT_QPA_PLATFORM=wayland DISPLAY="$HOST_DISPLAY" \
-        "$WORK/bin/kwin_wayland" --x11-display "$HOST_DISPLAY" --socket wayland-1 --no-lockscreen \
+        "$WORK/bin/kwin_wayland" --x11-display "$HOST_DISPLAY" --socket wayland-1 "${lockscreen[@]}" \
         --no-global-shortcuts --no-kactivities --width "${size%x*}" --height "${size#*x}" \
         --output-count "$outputs" --scale "$scale" "${xwayland[@]}" >"$COMPOSITOR_LOG" 2>&1
     COMPOSITOR_PID=$BG_PID

@@ -185,7 +185,9 @@ TEST(WaylandKeyboardTest, LeavingTheShowIsLeavingAllOfItsSurfaces) {
         {"the left surface was taken away", {{Enter, scene}, {Leave, scene}, {Gone, scene}, {Judge}}},
         {"the outputs are changing", {{Enter, scene}, {Leave, scene}, {JudgeSettling}, {Judge}}},
         {"the keyboard never came", {{Judge}}},
-        {"it came back before the judgement", {{Enter, cover}, {Leave, cover}, {Enter, cover}, {Judge}}},
+        {"taken and given back before the judgement (a locker on sway)",
+         {{Enter, scene}, {Leave, scene}, {Enter, scene}, {Judge, 0, true}, {Judge, 0, false}}},
+        {"a cover in between", {{Enter, scene}, {Leave, scene}, {Enter, cover}, {Leave, cover}, {Enter, scene}, {Judge}}},
     };
     for (const Case& c : cases) {
         KeyboardFocus focus;

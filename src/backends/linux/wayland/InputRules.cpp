@@ -35,7 +35,10 @@ std::optional<TPoint> PointerJudge::Place() const {
 
 void KeyboardFocus::Entered(std::uintptr_t surface) {
     focus_ = surface;
-    left_.reset();
+    // Given back to the surface it was taken from: another client took the keyboard in between
+    // (sway hands it to a locker's input inhibitor, then back to the show's surface, which stays
+    // above the locker's). Moving between our surfaces enters another one.
+    if (left_ != surface) left_.reset();
 }
 
 void KeyboardFocus::Left(std::uintptr_t surface) {
@@ -49,7 +52,7 @@ void KeyboardFocus::Gone(std::uintptr_t surface) {
 }
 
 bool KeyboardFocus::LeftTheShow(bool screensSettling) {
-    const bool left = left_.has_value() && !focus_ && !screensSettling;
+    const bool left = left_.has_value() && (!focus_ || focus_ == left_) && !screensSettling;
     left_.reset();
     return left;
 }

@@ -40,8 +40,9 @@ private:
 };
 
 // The keyboard leaving the show: it left one of our surfaces and, by the end of the events that
-// came with the leave, entered none of them (moving between the scene and a cover is a leave then
-// an enter). A compositor's own shortcut (an overview over the show) is the user's input, and ends
+// came with the leave, entered none of them, or the same one again (moving between the scene and a
+// cover is a leave then an enter of the other; a leave and an enter of the same surface is the
+// keyboard taken by another client and given back, as sway does when a locker locks). A compositor's own shortcut (an overview over the show) is the user's input, and ends
 // the show as a key does; the compositor taking a surface away (its output went) does not.
 class KeyboardFocus {
 public:

@@ -32,11 +32,16 @@ void FocusKeeper::OnX11Event(const XEvent& event) {
         obscured_ = event.xvisibility.state != VisibilityUnobscured;
         return;
     }
-    if ((event.type != FocusIn && event.type != FocusOut) || event.xfocus.window != window_) return;
-    // The show never grabs: a grab starting while it has the focus (NotifyGrab), or the focus
-    // coming or going while one is held (NotifyWhileGrabbed), is another client's.
-    if ((event.type == FocusOut && event.xfocus.mode == NotifyGrab) || event.xfocus.mode == NotifyWhileGrabbed) {
+    if ((event.type != FocusIn && event.type != FocusOut) || event.xfocus.window != window_ || probing_) return;
+    // The show never grabs but for a moment as it starts: a grab starting while it has the focus
+    // (NotifyGrab), or the focus coming or going while one is held (NotifyWhileGrabbed), is
+    // another client's. One let go before the loop looks is another show's look at the keyboard.
+    if (event.xfocus.mode == NotifyWhileGrabbed) {
         keyboardTaken_ = true;
+        return;
+    }
+    if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) {
+        grabbed_ = event.type == FocusOut && event.xfocus.mode == NotifyGrab;
         return;
     }
     if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) return;
@@ -47,6 +52,11 @@ void FocusKeeper::OnX11Event(const XEvent& event) {
 void FocusKeeper::Poll() {
     if (window_ == 0) return;
     pump_.Drain();
+    if (grabbed_) keyboardTaken_ = true;
+    if (!checked_) {
+        checked_ = true;
+        if (KeyboardHeldElsewhere()) keyboardTaken_ = true;
+    }
     if (paused_ || keyboardTaken_) return;
     const Uint64 now = SDL_GetTicks64();
     if (!focused_ && now - lastFocus_ >= kRetryInterval) {
@@ -57,6 +67,23 @@ void FocusKeeper::Poll() {
         lastRaise_ = now;
         RaiseIfCovered();
     }
+}
+
+// Asked once, as the show starts: a locker that has locked already holds the keyboard, and may
+// hold the focus on its own window too, so no focus event would tell. The keyboard is taken for
+// the time of one request and given back at once; failing, it is another client's.
+bool FocusKeeper::KeyboardHeldElsewhere() {
+    Display* display = x11::Connection();
+    const int status = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) {
+        XUngrabKeyboard(display, CurrentTime);
+        // The focus events of our own grab are no other client's.
+        XSync(display, False);
+        probing_ = true;
+        pump_.Drain();
+        probing_ = false;
+    }
+    return status == AlreadyGrabbed || status == GrabFrozen;
 }
 
 // From another program's ordinary window only: a window no window manager handles keeps the focus
@@ -83,11 +110,16 @@ void FocusKeeper::TakeFocus() {
         const x11::WindowsAbove above = x11::WindowsOver(display, ours);
         if (holder != None && holder == above.highestOrdinary && above.ordinaryCoversAll) return;
     }
-    x11::ErrorTrap trap(display);  // not viewable yet: the next Poll tries again
-    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
-    trap.Sync();
-    // The window manager learns which window is active, and raises it.
-    SDL_RaiseWindow(scene_);
+    {
+        x11::ErrorTrap trap(display);  // not viewable yet: the next Poll tries again
+        XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+    }
+    // A keyboard held by another client shows in the focus events now.
+    pump_.Drain();
+    if (keyboardTaken_) return;
+    // The window manager learns which window is active, and raises it; without one the raise
+    // would put the scene over a locker's window too.
+    if (!x11::WindowsOver(display, ours).overrideRedirect) SDL_RaiseWindow(scene_);
 }
 
 // Above another program's ordinary window, unless it covers the whole scene; never while a window

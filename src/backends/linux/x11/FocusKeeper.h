@@ -24,8 +24,9 @@ public:
     // one that came over it; at most every kRetryInterval ms, never while another client holds
     // the keyboard.
     void Poll();
-    // Another client took the keyboard while the show had it, or holds it while the show asks
-    // for the focus: a locker locking, or a key the desktop has bound. The show ends.
+    // Another client took the keyboard while the show had it, held it as the show started, or
+    // holds it while the show asks for the focus: a locker locking or locked, or a key the desktop
+    // has bound. The show ends.
     bool KeyboardTaken() const { return keyboardTaken_; }
     // For a box of our own that needs the focus: nothing is taken back until Resume.
     void Pause() { paused_ = true; }
@@ -40,6 +41,7 @@ private:
     void OnX11Event(const union _XEvent& event);
     void TakeFocus();
     void RaiseIfCovered();
+    bool KeyboardHeldElsewhere();
 
     SDL_Window* scene_;
     unsigned long window_ = 0;  // the scene's X window
@@ -49,6 +51,9 @@ private:
     bool obscured_ = false;
     bool keyboardTaken_ = false;
     bool paused_ = false;
+    bool grabbed_ = false;  // another client took the keyboard from the show and holds it still
+    bool probing_ = false;  // the events being read are those of our own brief grab
+    bool checked_ = false;  // whether another client held the keyboard as the show started
     Uint64 lastFocus_ = 0, lastRaise_ = 0;  // SDL ticks of the last attempts
 };
 

@@ -415,7 +415,7 @@ void SceneWindow::Present() {
     if (whole) {
         SDL_UpdateWindowSurface(window_);
         wholeFrame_ = false;
-        TraceStartOnce("first frame sent");
+        TraceFirstFrame();
         return;
     }
     std::vector<SDL_Rect> rects;
@@ -426,7 +426,7 @@ void SceneWindow::Present() {
     }
     if (!rects.empty()) {
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-        TraceStartOnce("first frame sent");
+        TraceFirstFrame();
     }
 }
 

@@ -6,9 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <set>
-#include <string>
 
 namespace zerpo {
 namespace {
@@ -34,15 +31,10 @@ void TraceStart(const char* phase) {
     std::fprintf(stderr, "zerpo start: %.1f +%.1f %s\n", now, now - first, phase);
 }
 
-void TraceStartOnce(const char* phase) {
+void TraceFirstFrame() {
     if (!Enabled()) return;
-    static std::mutex lock;
-    static std::set<std::string> done;
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (!done.insert(phase).second) return;
-    }
-    TraceStart(phase);
+    static std::atomic<bool> traced{false};
+    if (!traced.exchange(true)) TraceStart("first frame sent");
 }
 
 }  // namespace zerpo

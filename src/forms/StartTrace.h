@@ -8,7 +8,7 @@ namespace zerpo {
 // nothing otherwise. Safe to call from any thread.
 void TraceStart(const char* phase);
 
-// TraceStart once per process for `phase` (the first frame, which a loop reaches many times).
-void TraceStartOnce(const char* phase);
+// TraceStart("first frame sent") the first time only: the window layers call it after every frame.
+void TraceFirstFrame();
 
 }  // namespace zerpo

@@ -15,14 +15,23 @@ start_x
 BACKGROUND+=($!)
 poll 5 test -s "$WORK/cover" || fail "no cover window"
 
-# Without a window manager the program alone must size and place its window.
-start_zerpo /s
+# Without a window manager the program alone must size and place its window. Started without a
+# session bus, it launches none (dbus-launch): the show has no use for a bus.
+real_zerpo=$ZERPO
+ZERPO=strace start_zerpo -f -qq -e trace=execve -o "$WORK/execs" env -u DBUS_SESSION_BUS_ADDRESS "$real_zerpo" /s
+ZERPO=$real_zerpo
+poll 10 has_child "$ZERPO_PID" || fail "strace started no program"
+WINDOW_PID=$(cat "/proc/$ZERPO_PID/task/$ZERPO_PID/children")
+WINDOW_PID=${WINDOW_PID%% *}
 wait_window
 [[ $(geometry "$WIN") == "0 0 1024 768" ]] || fail "bare X: geometry $(geometry "$WIN")"
 poll 5 covers_screen bare || fail "bare X: the show does not cover the screen"
 xdotool key --window "$WIN" x
 expect_exit 0
-ok "covers the screen without a window manager; a key ends it"
+unset WINDOW_PID
+grep -q "execve(\"$real_zerpo\"" "$WORK/execs" || fail "the trace missed the program: $(head -n3 "$WORK/execs")"
+! grep -q dbus-launch "$WORK/execs" || fail "the show launched a session bus: $(grep dbus-launch "$WORK/execs")"
+ok "covers the screen without a window manager, launching no session bus; a key ends it"
 
 start_wm
 

@@ -82,7 +82,7 @@ void Presenter::Present(wl_surface* surface, TForm1& scene, const std::function<
     frame_.reset(wl_surface_frame(surface));
     wl_callback_add_listener(frame_.get(), &kFrameListener, this);
     wl_surface_commit(surface);
-    TraceStartOnce("first frame sent");
+    TraceFirstFrame();
     b.Attached();
     shown_ = true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "HostWatch.h"
 #include "Win32Common.h"
 #include "forms/MotionFilter.h"
 
@@ -68,6 +69,7 @@ private:
     bool child_ = false;
     HWND pane_ = nullptr;     // the host's preview pane
     UINT_PTR paneWatch_ = 0;  // the thread timer that watches it
+    HostWatch hostWatch_;     // the end of the host's process, at once
     SIZE paneSize_{};         // its client size when last looked at
     bool destroying_ = false;
     bool quitPosted_ = false;

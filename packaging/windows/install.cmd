@@ -103,7 +103,7 @@ if errorlevel 1 set "inexact=1"
 if not defined inexact goto :select
 reg delete "%record%" /f >nul 2>nul
 :not_recorded
-if defined ja echo Zerpo.scr はコピーしましたが、いまのスクリーンセーバーを正確に記録できないので、選びませんでした。
+if defined ja echo Zerpo.scr はコピーしましたが、いまのスクリーンセーバーを正確に控えられないので、選びませんでした。
 echo Zerpo.scr was copied but not selected: the screen saver selected now could not be recorded exactly.
 goto :end_failed
 

@@ -80,6 +80,7 @@ void SceneWindow::Create(HWND owner, std::int32_t previewParent) {
         paneSize_ = SIZE{client.right, client.bottom};
         paneWatch_ = SetTimer(nullptr, 0, kPaneWatchMs, &SceneWindow::WatchPane);
         if (paneWatch_ != 0) PaneWatches()[paneWatch_] = this;
+        hostWatch_.Start(pane_);
     }
     // Before the creation sequence: the scene's logic runs in logical pixels from the start.
     FollowDpi();
@@ -271,6 +272,7 @@ void SceneWindow::FollowPane() {
 }
 
 void SceneWindow::StopWatchingPane() {
+    hostWatch_.Stop();
     if (paneWatch_ == 0) return;
     KillTimer(nullptr, paneWatch_);
     PaneWatches().erase(paneWatch_);

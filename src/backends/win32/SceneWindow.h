@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "HostWatch.h"
 #include "Win32Common.h"
 #include "forms/MotionFilter.h"
 #include "forms/TestMinute.h"
@@ -47,7 +48,8 @@ private:
 
     // A preview watches its pane on a timer of the thread, not of the window: a host killed
     // outright takes the pane away without a destroy message reaching us, and under Wine our window
-    // in it too, whose own timers then stop.
+    // in it too, whose own timers then stop. The host watch ends the run sooner when the host's
+    // process ends; this timer covers a pane that goes while its host runs on.
     static void CALLBACK WatchPane(HWND, UINT, UINT_PTR id, DWORD);
     // No message tells a child of another process that its parent changed size: the watch looks at
     // the pane's client size, and when it changed, the scene takes the new one.
@@ -69,6 +71,7 @@ private:
     bool child_ = false;
     HWND pane_ = nullptr;     // the host's preview pane
     UINT_PTR paneWatch_ = 0;  // the thread timer that watches it
+    HostWatch hostWatch_;     // the end of the host's process, at once
     SIZE paneSize_{};         // its client size when last looked at
     bool destroying_ = false;
     bool quitPosted_ = false;

@@ -3,10 +3,33 @@
 #include "FocusKeeper.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
 
 #include "X11Support.h"  // last: Xlib macros
+#include <X11/Xatom.h>
 
 namespace zerpo {
+namespace {
+
+// One of this program's own windows (a cover, which has no use for the focus): SDL names the
+// process on each of its windows.
+bool OursWindow(Display* display, Window window) {
+    x11::ErrorTrap trap(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && items == 1 && data != nullptr) {
+        ours = *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(getpid());
+    }
+    if (data != nullptr) XFree(data);
+    return ours;
+}
+
+}  // namespace
 
 FocusKeeper::FocusKeeper(SDL_Window* scene, x11::EventPump& pump) : scene_(scene), pump_(pump) {
     SDL_SysWMinfo info;
@@ -106,7 +129,7 @@ void FocusKeeper::TakeFocus() {
             focused_ = true;
             return;
         }
-        if (holder != None && x11::IsOverrideRedirect(display, holder)) return;
+        if (holder != None && !OursWindow(display, holder) && x11::IsOverrideRedirect(display, holder)) return;
         const x11::WindowsAbove above = x11::WindowsOver(display, ours);
         if (holder != None && holder == above.highestOrdinary && above.ordinaryCoversAll) return;
     }

@@ -3,7 +3,8 @@
 # the primary one and a cover the other. The cover is a top-most tool window that never activates,
 # black, navy from the catch on; movement over it counts as movement over the sky, a key typed
 # there ends the show, a click does nothing. Monitors added, moved and removed during the show get,
-# move and lose their covers. The catch waits a minute under a frozen wall clock, as catch.sh does.
+# move and lose their covers. The catch waits for the first dash (40 s on the test clock) under a
+# frozen wall clock, as catch.sh does.
 # Each show gets an X server and a Wine session of its own (see monitors-lib.sh).
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/monitors-lib.sh"
@@ -31,6 +32,9 @@ clock=$(command -v faketime >/dev/null && "${ZW_WRAP[@]}" "$ZW_WINE" "$ZERPO_PRO
 if [ "$clock" != "$(printf '%s\n%s' "$ZW_FROZEN_CLOCK_LINE" "$ZW_FROZEN_CLOCK_LINE")" ]; then
     zw_log "faketime does not reach the program's clock: the catch is left out"
     ZW_WRAP=()
+else
+    # The test clock's minute (40 s) brings the first dash after the monitors' changes.
+    ZW_WRAP=("${ZW_WRAP[0]}" ZERPO_TEST_MINUTE_MS=40000 "${ZW_WRAP[@]:1}")
 fi
 
 # --- the show appears with the pointer resting on the second monitor
@@ -77,7 +81,10 @@ zw_log "ok: covers come, move and go with the monitors"
 
 if [ ${#ZW_WRAP[@]} -gt 0 ]; then
     # --- the catch on the primary monitor turns the cover navy with the sky
-    while [ $((SECONDS - started)) -lt 54 ]; do
+    # Only the first dash runs at the top the probe looks at: the steps above must end before it.
+    [ $((SECONDS - started)) -lt 34 ] ||
+        zw_fail "the steps before the dash took $((SECONDS - started)) s, past the test clock's minute"
+    while [ $((SECONDS - started)) -lt 34 ]; do
         zw_running || zw_fail "the show ended before the dash"
         sleep 1
     done

@@ -10,7 +10,6 @@
 #include "forms/StartTrace.h"
 #include "X11Support.h"  // after the core headers: Xlib macros
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace zerpo {
@@ -232,20 +231,7 @@ void SceneWindow::ShowMaximized() {
     SDL_Rect screen{0, 0, scene_.DeviceWidth(), scene_.DeviceHeight()};
     SDL_GetDisplayBounds(0, &screen);
     SDL_SetWindowSize(window_, screen.w, screen.h);
-    // A window not yet mapped takes the full-screen state with it, as a window manager reads it on
-    // mapping. SDL asks for it only once the window is mapped, and then waits 100 ms for the
-    // window to move and change size, which a window that already covers the screen never does.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0 && SDL_GetWindowWMInfo(window_, &info) &&
-        info.subsystem == SDL_SYSWM_X11) {
-        Display* display = info.info.x11.display;
-        Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
-                        PropModeAppend, reinterpret_cast<unsigned char*>(&fullscreen), 1);
-    } else {
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     appearing_ = true;
     motions_.Appeared(SDL_GetTicks64());
     firstFrameOverBackground_ = serverBackground_.has_value();

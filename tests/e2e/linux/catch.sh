@@ -54,6 +54,28 @@ poll 10 fish_gone || fail "ImgFish4 did not run on out of the screen (see $(shot
 expect_running "the show ended during the dash"
 ok "after the catch the pointer is hidden and ImgFish4 runs on out of the screen"
 
+# What the server paints where the window loses its contents, before the show draws again, is the
+# sky's new colour, not the black of the start: seen with the show stopped, an area cleared by
+# another client as the server clears an expose.
+clear_area() {
+    python3 - "$WIN" "$@" <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+window, x, y, w, h = (int(a) for a in sys.argv[1:])
+x11.XClearArea(display, ctypes.c_ulong(window), x, y, w, h, 0)
+x11.XSync(display, 0)
+PY
+}
+kill -STOP "$WINDOW_PID"
+clear_area 800 700 300 300
+exposed=$(pixels 800 700 300 300 000080 | cut -d' ' -f1)
+exposed_shot=$(shot exposed)
+kill -CONT "$WINDOW_PID"
+((exposed == 90000)) || fail "an area cleared after the catch is $exposed of 90000 pixels navy (see $exposed_shot)"
+ok "after the catch the server clears the window to the navy sky"
+
 read -r x y < <(sky_point 000080 "$sky_x" "$sky_y") || fail "no open sky on the screen (see $(shot nosky))"
 pointer "$x" "$y"
 expect_exit 0

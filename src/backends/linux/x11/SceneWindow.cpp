@@ -116,6 +116,10 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
             const PixelLayout layout = format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb;
             XSetWindowBackground(info.info.x11.display, info.info.x11.window, PixelOf(scene.Color(), layout));
             serverBackground_ = scene.Color();
+            backgroundDisplay_ = info.info.x11.display;
+            backgroundWindow_ = info.info.x11.window;
+            backgroundLayout_ = layout;
+            backgroundColor_ = scene.Color();
         }
     } else {
         Display* display = x11::Connection();
@@ -175,6 +179,14 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
         if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
             XSelectInput(info.info.x11.display, child_, ExposureMask | StructureNotifyMask);
             XFlush(info.info.x11.display);
+        }
+        // The child's server background is black until the sky's colour can be given in its pixels.
+        const Uint32 format = SDL_GetWindowPixelFormat(window_);
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            backgroundDisplay_ = display;
+            backgroundWindow_ = child_;
+            backgroundLayout_ = format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb;
+            FollowSky();
         }
     }
     id_ = SDL_GetWindowID(window_);
@@ -356,6 +368,7 @@ void SceneWindow::Present() {
         wholeFrame_ = true;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    FollowSky();
     std::vector<TRect> changed;
     const Uint32 format = surface->format->format;
     // The first frame after mapping, while the window shows the colour the server painted: only
@@ -414,6 +427,15 @@ void SceneWindow::Present() {
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         TraceFirstFrame();
     }
+}
+
+void SceneWindow::FollowSky() {
+    if (backgroundDisplay_ == nullptr || backgroundColor_ == scene_.Color()) return;
+    // Sent with the frame's own requests; the window is not repainted by it, only later exposes.
+    XSetWindowBackground(backgroundDisplay_, backgroundWindow_, PixelOf(scene_.Color(), backgroundLayout_));
+    XFlush(backgroundDisplay_);
+    backgroundColor_ = scene_.Color();
+    if (serverBackground_.has_value()) serverBackground_ = scene_.Color();
 }
 
 void SceneWindow::OnX11Event(const XEvent& event) {

@@ -16,6 +16,8 @@
 #include "forms/HandlerGuard.h"
 #include "forms/TimerSchedule.h"
 
+struct _XDisplay;
+
 namespace zerpo {
 
 // What the parent of a child scene is.
@@ -67,6 +69,9 @@ private:
     void ReportSize();
     // What our own connection heard about our child and its parent.
     void OnX11Event(const _XEvent& event);
+    // Gives the server's background the sky's colour once the sky has changed (the catch turns
+    // it navy), so that an expose is painted in the sky's colour, not in the one of the start.
+    void FollowSky();
 
     TForm1& scene_;
     ErrorReport onError_;
@@ -85,6 +90,12 @@ private:
     // The X server paints the window in this colour when it maps it: the first frame then needs
     // only the sprites (nothing else of a new surface is touched, nor sent).
     std::optional<TColor> serverBackground_;
+    // Where that background is set, and in what it is now (none when the window's pixels are in a
+    // layout the colour cannot be given in).
+    _XDisplay* backgroundDisplay_ = nullptr;
+    unsigned long backgroundWindow_ = 0;
+    PixelLayout backgroundLayout_ = PixelLayout::Xrgb;
+    std::optional<TColor> backgroundColor_;
     bool firstFrameOverBackground_ = false;
     bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
     MotionFilter motions_;

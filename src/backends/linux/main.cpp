@@ -13,7 +13,7 @@
 #include "InstanceLock.h"
 #include "IdleCommand.h"
 #include "ProcessPath.h"
-#include "SdlPlatform.h"
+#include "X11Platform.h"
 #include "WaylandPlatform.h"
 #include "forms/CommandLine.h"
 #include "forms/StartTrace.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    zerpo::SdlPlatform platform(zerpo::ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    zerpo::X11Platform platform(zerpo::ExecutablePath(argc > 0 ? argv[0] : nullptr));
     if (scale.kind == zerpo::ScaleOption::Kind::Given) platform.SetScaleOption(scale.scale);
 
     zerpo::Embedding embedding = zerpo::Embedding::HostWindow;

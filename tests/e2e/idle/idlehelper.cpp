@@ -77,23 +77,25 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     }
 }
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
-const wl_registry_listener kRegistry = {OnGlobal, OnGlobalRemove};
+const wl_registry_listener kRegistry = {.global = OnGlobal, .global_remove = OnGlobalRemove};
 
 void OnPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
-const xdg_wm_base_listener kWmBase = {OnPing};
+const xdg_wm_base_listener kWmBase = {.ping = OnPing};
 
 void OnSurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
     xdg_surface_ack_configure(surface, serial);
     static_cast<Wayland*>(data)->configured = true;
 }
-const xdg_surface_listener kXdgSurface = {OnSurfaceConfigure};
+const xdg_surface_listener kXdgSurface = {.configure = OnSurfaceConfigure};
 
 void OnToplevelConfigure(void*, xdg_toplevel*, int32_t, int32_t, wl_array*) {}
 void OnToplevelClose(void*, xdg_toplevel*) {}
 void OnToplevelBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
 void OnToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
-const xdg_toplevel_listener kToplevel = {OnToplevelConfigure, OnToplevelClose, OnToplevelBounds,
-                                         OnToplevelCapabilities};
+const xdg_toplevel_listener kToplevel = {.configure = OnToplevelConfigure,
+                                         .close = OnToplevelClose,
+                                         .configure_bounds = OnToplevelBounds,
+                                         .wm_capabilities = OnToplevelCapabilities};
 
 wl_buffer* GreyBuffer(wl_shm* shm, int width, int height) {
     const int stride = width * 4, size = stride * height;

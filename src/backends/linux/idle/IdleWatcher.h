@@ -2,6 +2,17 @@
 // inhibitors, termination by signal, all on one GLib main loop that sleeps between events. It
 // lives in a module of its own (zerpo-idle.so), which the program loads only for --when-idle, so
 // that the show never maps GLib and the session libraries the watcher needs.
+//
+// Supports: idle times from the Wayland compositor (ext_idle_notifier_v1, org_kde_kwin_idle), from
+// GNOME's idle monitor (followed across its restarts), or from the X server's IDLETIME counter,
+// whose saver settings it never writes; applications' inhibitions (Wayland idle inhibitors,
+// org.freedesktop.ScreenSaver, which it serves itself where nobody does, PowerManagement and
+// KDE's policy agent, GNOME's session inhibitors, logind's idle inhibitors, XScreenSaverSuspend
+// and reset heartbeats); the session's lock (the lockers' D-Bus interfaces, XScreenSaver's status,
+// logind), which ends a running show and keeps the next away; one watcher per session; the end
+// of the session (its bus, its session manager, its display).
+// Leaves out: a lock that tells nobody (a locker started by hand on a desktop without logind),
+// and a Wayland session watched through XWayland, which sees only X clients' input.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -11,45 +11,38 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ext-idle-notify-v1-client-protocol.h"
-#include "idle-client-protocol.h"
+#include "WaylandObjects.h"
 
 namespace zerpo::idle {
 
 struct WaylandIdleSource::Impl {
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
-    wl_seat* seat = nullptr;
-    ext_idle_notifier_v1* extNotifier = nullptr;
-    org_kde_kwin_idle* kdeIdle = nullptr;
-    ext_idle_notification_v1* extNotification = nullptr;
-    org_kde_kwin_idle_timeout* kdeTimeout = nullptr;
+    // Declared display first: members end in reverse order, the display's connection last.
+    Owned<wl_display> display;
+    Owned<wl_registry> registry;
+    Owned<wl_seat> seat;
+    Owned<ext_idle_notifier_v1> extNotifier;
+    Owned<org_kde_kwin_idle> kdeIdle;
+    Owned<ext_idle_notification_v1> extNotification;
+    Owned<org_kde_kwin_idle_timeout> kdeTimeout;
     IdleSourceKind kind = IdleSourceKind::None;
     IdleListener* listener = nullptr;
     guint fdSource = 0;
 
     ~Impl() {
         if (fdSource != 0) g_source_remove(fdSource);
-        if (extNotification != nullptr) ext_idle_notification_v1_destroy(extNotification);
-        if (kdeTimeout != nullptr) org_kde_kwin_idle_timeout_release(kdeTimeout);
-        if (extNotifier != nullptr) ext_idle_notifier_v1_destroy(extNotifier);
-        if (kdeIdle != nullptr) org_kde_kwin_idle_destroy(kdeIdle);
-        if (seat != nullptr) wl_seat_destroy(seat);
-        if (registry != nullptr) wl_registry_destroy(registry);
-        if (display != nullptr) wl_display_disconnect(display);
     }
 
     static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
         auto* self = static_cast<Impl*>(data);
         // Version 1 of each: all we use.
         if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->seat == nullptr) {
-            self->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-        } else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0) {
-            self->extNotifier = static_cast<ext_idle_notifier_v1*>(
-                wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
-        } else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0) {
-            self->kdeIdle =
-                static_cast<org_kde_kwin_idle*>(wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
+            self->seat.reset(static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1)));
+        } else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0 && self->extNotifier == nullptr) {
+            self->extNotifier.reset(static_cast<ext_idle_notifier_v1*>(
+                wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1)));
+        } else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0 && self->kdeIdle == nullptr) {
+            self->kdeIdle.reset(
+                static_cast<org_kde_kwin_idle*>(wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1)));
         }
     }
     static void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -67,9 +60,9 @@ struct WaylandIdleSource::Impl {
 
     static gboolean OnReadable(gint, GIOCondition, gpointer data) {
         auto* self = static_cast<Impl*>(data);
-        if (wl_display_dispatch(self->display) < 0 || wl_display_flush(self->display) < 0) {
+        if (wl_display_dispatch(self->display.get()) < 0 || wl_display_flush(self->display.get()) < 0) {
             // A protocol error is ours to report; a closed socket is the session ending.
-            if (wl_display_get_error(self->display) == EPROTO) {
+            if (wl_display_get_error(self->display.get()) == EPROTO) {
                 std::fprintf(stderr, "zerpo: the Wayland compositor reported a protocol error\n");
             }
             self->fdSource = 0;
@@ -82,12 +75,12 @@ struct WaylandIdleSource::Impl {
 
 namespace {
 
-const wl_registry_listener kRegistryListener = {WaylandIdleSource::Impl::OnGlobal,
-                                                WaylandIdleSource::Impl::OnGlobalRemove};
-const ext_idle_notification_v1_listener kExtListener = {WaylandIdleSource::Impl::OnIdled,
-                                                        WaylandIdleSource::Impl::OnResumed};
-const org_kde_kwin_idle_timeout_listener kKdeListener = {WaylandIdleSource::Impl::OnKdeIdle,
-                                                         WaylandIdleSource::Impl::OnKdeResumed};
+const wl_registry_listener kRegistryListener = {.global = WaylandIdleSource::Impl::OnGlobal,
+                                                .global_remove = WaylandIdleSource::Impl::OnGlobalRemove};
+const ext_idle_notification_v1_listener kExtListener = {.idled = WaylandIdleSource::Impl::OnIdled,
+                                                        .resumed = WaylandIdleSource::Impl::OnResumed};
+const org_kde_kwin_idle_timeout_listener kKdeListener = {.idle = WaylandIdleSource::Impl::OnKdeIdle,
+                                                         .resumed = WaylandIdleSource::Impl::OnKdeResumed};
 
 }  // namespace
 
@@ -95,11 +88,11 @@ std::unique_ptr<WaylandIdleSource> WaylandIdleSource::Connect(IdleOffers& offers
     const char* name = std::getenv("WAYLAND_DISPLAY");
     if (name == nullptr || *name == '\0') return nullptr;
     auto impl = std::make_unique<Impl>();
-    impl->display = wl_display_connect(nullptr);
+    impl->display.reset(wl_display_connect(nullptr));
     if (impl->display == nullptr) return nullptr;
-    impl->registry = wl_display_get_registry(impl->display);
-    wl_registry_add_listener(impl->registry, &kRegistryListener, impl.get());
-    if (wl_display_roundtrip(impl->display) < 0) return nullptr;
+    impl->registry.reset(wl_display_get_registry(impl->display.get()));
+    wl_registry_add_listener(impl->registry.get(), &kRegistryListener, impl.get());
+    if (wl_display_roundtrip(impl->display.get()) < 0) return nullptr;
     offers.waylandSession = true;
     // Without a seat there is no input to be idle from.
     offers.extIdleNotifier = impl->seat != nullptr && impl->extNotifier != nullptr;
@@ -118,17 +111,18 @@ bool WaylandIdleSource::Start(std::uint64_t idleMs, IdleListener& listener, std:
     w.listener = &listener;
     const auto timeout = static_cast<uint32_t>(idleMs);
     if (w.kind == IdleSourceKind::ExtIdleNotifier) {
-        w.extNotification = ext_idle_notifier_v1_get_idle_notification(w.extNotifier, timeout, w.seat);
-        ext_idle_notification_v1_add_listener(w.extNotification, &kExtListener, &w);
+        w.extNotification.reset(
+            ext_idle_notifier_v1_get_idle_notification(w.extNotifier.get(), timeout, w.seat.get()));
+        ext_idle_notification_v1_add_listener(w.extNotification.get(), &kExtListener, &w);
     } else {
-        w.kdeTimeout = org_kde_kwin_idle_get_idle_timeout(w.kdeIdle, w.seat, timeout);
-        org_kde_kwin_idle_timeout_add_listener(w.kdeTimeout, &kKdeListener, &w);
+        w.kdeTimeout.reset(org_kde_kwin_idle_get_idle_timeout(w.kdeIdle.get(), w.seat.get(), timeout));
+        org_kde_kwin_idle_timeout_add_listener(w.kdeTimeout.get(), &kKdeListener, &w);
     }
-    if (wl_display_roundtrip(w.display) < 0) {
+    if (wl_display_roundtrip(w.display.get()) < 0) {
         error = "the Wayland compositor refused the idle notification";
         return false;
     }
-    w.fdSource = g_unix_fd_add(wl_display_get_fd(w.display), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+    w.fdSource = g_unix_fd_add(wl_display_get_fd(w.display.get()), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
                                Impl::OnReadable, &w);
     return true;
 }

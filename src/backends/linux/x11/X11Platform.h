@@ -1,4 +1,4 @@
-// The entry's platform on Linux/X11: the single-instance lock, the application title, the
+// The entry's platform on X11 (SDL draws the scene): the single-instance lock, the application title, the
 // dialogs and the SDL scene windows with their message loop.
 //
 // Supports: every mode of the entry, the preview in any X window given by number, the hack modes
@@ -25,11 +25,11 @@
 
 namespace zerpo {
 
-class SdlPlatform : public EntryPlatform {
+class X11Platform : public EntryPlatform {
 public:
     // `exePath`: the executable's file, for the application title and the uncaught-error text.
-    explicit SdlPlatform(std::string exePath);
-    ~SdlPlatform() override;
+    explicit X11Platform(std::string exePath);
+    ~X11Platform() override;
 
     // Runs as a screen saver host's hack: the preview's scene goes into `embedding`'s kind of
     // window, there is no single-instance lock, the host owns the pointer, errors go to standard

@@ -1,6 +1,6 @@
 // EntryPlatform for Linux/X11. Everything runs on the one thread: SDL's event queue and the
 // form's timers share one loop; GTK runs only while a dialog or box is up.
-#include "SdlPlatform.h"
+#include "X11Platform.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +37,7 @@ Uint32 WindowIdOf(const SDL_Event& event) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(std::string exePath)
+X11Platform::X11Platform(std::string exePath)
     : exePath_(std::move(exePath)), title_(ApplicationTitleFromPath(exePath_)), programName_(FileNameOf(exePath_)) {
     x11::InstallQuietErrorHandler();
     // Before SDL starts, which then leaves the handler in place: every mode, box or scene, ends
@@ -48,14 +48,14 @@ SdlPlatform::SdlPlatform(std::string exePath)
     dialogs_.SetSceneScale([this] { return SceneScale(); });
 }
 
-SdlPlatform::~SdlPlatform() {
+X11Platform::~X11Platform() {
     covers_.reset();
     windows_.clear();
     if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
     if (videoStarted_) SDL_Quit();
 }
 
-void SdlPlatform::BecomeHack(Embedding embedding, std::string programName) {
+void X11Platform::BecomeHack(Embedding embedding, std::string programName) {
     hack_ = true;
     embedding_ = embedding;
     programName_ = std::move(programName);
@@ -63,43 +63,43 @@ void SdlPlatform::BecomeHack(Embedding embedding, std::string programName) {
 
 // A host that runs one hack per screen, or starts the next before the last has gone, must not be
 // turned away: each hack draws only into the window it was given.
-bool SdlPlatform::CreateInstanceLock(const std::string& name) { return hack_ || TakeInstanceLock(name); }
+bool X11Platform::CreateInstanceLock(const std::string& name) { return hack_ || TakeInstanceLock(name); }
 
-void SdlPlatform::AddToolWindowStyle() {
+void X11Platform::AddToolWindowStyle() {
     toolWindow_ = true;
     dialogs_.SetSkipTaskbar(true);
 }
 
-void SdlPlatform::SetApplicationTitle(const std::string& title) {
+void X11Platform::SetApplicationTitle(const std::string& title) {
     title_ = title;
     dialogs_.SetProgramName(title);
 }
 
-void SdlPlatform::ShowMessage(const std::string& text) {
+void X11Platform::ShowMessage(const std::string& text) {
     // A message nobody saw is a failure, as the settings dialog's is.
     if (!dialogs_.MessageBox(title_, text, false)) throw EOSError("X ディスプレイに接続できません");
 }
 
-void SdlPlatform::RunSettingsDialog(TForm2& dialog) {
+void X11Platform::RunSettingsDialog(TForm2& dialog) {
     if (!dialogs_.RunSettings(dialog, [this](const Exception& e) { ShowHandlerError(e); })) {
         throw EOSError("X ディスプレイに接続できません");
     }
 }
 
-bool SdlPlatform::GetWindowRect(std::int32_t handle, TRect& rect) {
+bool X11Platform::GetWindowRect(std::int32_t handle, TRect& rect) {
     return x11::OuterRect(x11::Connection(), static_cast<Window>(static_cast<std::uint32_t>(handle)), rect);
 }
 
 // What the scene window reports for a pane that names no window: the server's BadWindow.
-EOSError SdlPlatform::NoSuchWindowError() {
+EOSError X11Platform::NoSuchWindowError() {
     Display* display = x11::Connection();
     if (display == nullptr) return EOSError(OsErrorText(0, "X ディスプレイに接続できません"));
     return EOSError(OsErrorText(BadWindow, x11::ErrorText(display, BadWindow)));
 }
 
-UtcTimeOfDay SdlPlatform::UtcNow() { return SystemUtcNow(); }
+UtcTimeOfDay X11Platform::UtcNow() { return SystemUtcNow(); }
 
-void SdlPlatform::StartVideo() {
+void X11Platform::StartVideo() {
     if (videoStarted_) return;
     // The scene needs X11 window ids (the preview pane) whatever else SDL could use, also where the
     // user's environment names another driver (SDL_VIDEODRIVER=wayland in a Wayland session).
@@ -121,7 +121,7 @@ void SdlPlatform::StartVideo() {
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
 }
 
-double SdlPlatform::SceneScale() {
+double X11Platform::SceneScale() {
     if (scaleOption_) return *scaleOption_;
     if (const char* gdk = std::getenv("GDK_SCALE")) {
         if (const auto scale = ParseScale(gdk)) return *scale;
@@ -130,7 +130,7 @@ double SdlPlatform::SceneScale() {
     return 1.0;
 }
 
-void SdlPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
+void X11Platform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     StartVideo();
     windows_.push_back(std::make_unique<SceneWindow>(scene, previewParent, embedding_, toolWindow_, pump_,
                                                      [this](const Exception& e) { ShowHandlerError(e); }));
@@ -138,21 +138,21 @@ void SdlPlatform::CreateSceneWindow(TForm1& scene, std::int32_t previewParent) {
     scene.SetScale(SceneScale());
 }
 
-SceneWindow* SdlPlatform::Find(TForm1& scene) {
+SceneWindow* X11Platform::Find(TForm1& scene) {
     for (auto& w : windows_) {
         if (&w->Scene() == &scene) return w.get();
     }
     return nullptr;
 }
 
-SceneWindow* SdlPlatform::FindById(Uint32 id) {
+SceneWindow* X11Platform::FindById(Uint32 id) {
     for (auto& w : windows_) {
         if (w->Id() == id) return w.get();
     }
     return nullptr;
 }
 
-void SdlPlatform::ApplyCursor(TForm1& scene) {
+void X11Platform::ApplyCursor(TForm1& scene) {
     if (hack_) return;  // the host shows or hides the pointer over its window
     if (scene.Cursor == shownCursor_) return;
     shownCursor_ = scene.Cursor;
@@ -164,7 +164,7 @@ void SdlPlatform::ApplyCursor(TForm1& scene) {
     }
 }
 
-void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
+void X11Platform::ShowSceneMaximized(TForm1& scene) {
     if (SceneWindow* w = Find(scene)) {
         shownCursor_ = scene.Cursor == crNone ? crDefault : crNone;  // force the first apply
         ApplyCursor(scene);
@@ -178,23 +178,23 @@ void SdlPlatform::ShowSceneMaximized(TForm1& scene) {
     }
 }
 
-void SdlPlatform::RemoveCovers(TForm1& scene) {
+void X11Platform::RemoveCovers(TForm1& scene) {
     if (covers_ && &covers_->Scene() == &scene) covers_.reset();
 }
 
-void SdlPlatform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
+void X11Platform::SetSceneBounds(TForm1& scene, std::int32_t left, std::int32_t top, std::int32_t width,
                                  std::int32_t height) {
     if (SceneWindow* w = Find(scene)) w->SetBounds(left, top, width, height);
 }
 
-bool SdlPlatform::Ended(TForm1& scene, SceneWindow& main) {
+bool X11Platform::Ended(TForm1& scene, SceneWindow& main) {
     if (termination::Requested()) sessionEnded_ = true;
     // A locker took the keyboard (or a key the desktop has bound was pressed): the show yields.
     if (focus_ && focus_->KeyboardTaken()) sessionEnded_ = true;
     return scene.CloseRequested() || sessionEnded_ || main.Gone();
 }
 
-void SdlPlatform::RunMessageLoop(TForm1& scene) {
+void X11Platform::RunMessageLoop(TForm1& scene) {
     SceneWindow* main = Find(scene);
     if (main == nullptr) return;
     auto ended = [&] { return Ended(scene, *main); };
@@ -235,13 +235,13 @@ void SdlPlatform::RunMessageLoop(TForm1& scene) {
     if (covers_) covers_->Present();
 }
 
-void SdlPlatform::HideSceneWindow(TForm1& scene) {
+void X11Platform::HideSceneWindow(TForm1& scene) {
     focus_.reset();
     RemoveCovers(scene);
     if (SceneWindow* w = Find(scene)) w->Hide();
 }
 
-void SdlPlatform::DestroySceneWindow(TForm1& scene) {
+void X11Platform::DestroySceneWindow(TForm1& scene) {
     focus_.reset();
     RemoveCovers(scene);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
@@ -250,9 +250,9 @@ void SdlPlatform::DestroySceneWindow(TForm1& scene) {
 }
 
 // X11 has no application window standing for the program; nothing to show.
-void SdlPlatform::ShowApplicationWindow() {}
+void X11Platform::ShowApplicationWindow() {}
 
-void SdlPlatform::ShowHandlerError(const Exception& e) {
+void X11Platform::ShowHandlerError(const Exception& e) {
     if (hack_) {
         PrintErrorLine(HandlerErrorLine(programName_, e));
         return;
@@ -265,7 +265,7 @@ void SdlPlatform::ShowHandlerError(const Exception& e) {
     for (auto& w : windows_) w->Activate();
 }
 
-void SdlPlatform::ReportUncaughtError(const Exception& e) {
+void X11Platform::ReportUncaughtError(const Exception& e) {
     // A line on standard error in every mode: where the box cannot be drawn (GTK draws nothing on
     // an 8-bit screen) or nobody sees it, the reason is still on record.
     PrintErrorLine(UncaughtErrorLine(programName_, e));

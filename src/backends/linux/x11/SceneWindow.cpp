@@ -107,12 +107,15 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
         // The window system's default place: the primary screen's top-left corner.
         window_ = SDL_CreateWindow(scene.Caption.c_str(), screen.x, screen.y, w, h, flags);
         if (window_ == nullptr) throw SdlError("SDL_CreateWindow");
-        // The sky at once, painted by the server on mapping, before any frame of ours.
+        // The sky at once, painted by the server on mapping, before any frame of ours. Not under
+        // XWayland: a window painted as it maps is shown to the compositor earlier, and the
+        // pointer's stale and real places then come too far apart to be told from the user's.
         const Uint32 format = SDL_GetWindowPixelFormat(window_);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
-            SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
+            !x11::IsXWayland(info.info.x11.display)) {
             const PixelLayout layout = format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb;
             XSetWindowBackground(info.info.x11.display, info.info.x11.window, PixelOf(scene.Color(), layout));
             serverBackground_ = scene.Color();

@@ -1,8 +1,8 @@
 // Reading the test clock's minute from the environment.
 #include "TestMinute.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace zerpo {
 
@@ -28,7 +28,8 @@ std::uint32_t TestMinuteFromEnvironment() {
     std::string error;
     const std::optional<std::uint32_t> minute = ParseTestMinute(std::getenv("ZERPO_TEST_MINUTE_MS"), error);
     if (minute) return *minute;
-    std::cerr << "zerpo: " << error << "; the minute stays 60000 ms\n";
+    // stdio, not iostream: the static Windows builds would carry the stream library for one line.
+    std::fprintf(stderr, "zerpo: %s; the minute stays 60000 ms\n", error.c_str());
     return kMinuteMs;
 }
 

@@ -14,12 +14,7 @@ SERVICES=$(dirname "$0")/bus_services.py
 PYTHON=/usr/bin/python3
 
 start_x 800x600x24
-for bus in session system; do
-    dbus-daemon --session --address="unix:path=$WORK/$bus" --nofork >"$WORK/$bus.log" 2>&1 &
-    BACKGROUND+=($!)
-    poll 10 test -S "$WORK/$bus" || fail "the $bus bus did not start: $(cat "$WORK/$bus.log")"
-done
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/system
+start_buses
 owner() { gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus -m org.freedesktop.DBus.GetNameOwner "$1" 2>/dev/null; }
 
 # service NAME ARGS...: bus_services.py ARGS in the background until it says ready; its process id

@@ -35,3 +35,15 @@ start_keeper() {
     BACKGROUND+=("$KEEPER")
     poll 10 grep -q ready "$WORK/$1.out" || fail "the $1 client did not start: $(cat "$WORK/$1.out")"
 }
+
+# start_buses: a session bus and a system bus of the test's own, for stand-ins of the desktop's
+# and logind's services; the test's programs reach them through the usual variables.
+start_buses() {
+    local bus
+    for bus in session system; do
+        dbus-daemon --session --address="unix:path=$WORK/$bus" --nofork >"$WORK/$bus.log" 2>&1 &
+        BACKGROUND+=($!)
+        poll 10 test -S "$WORK/$bus" || fail "the $bus bus did not start: $(cat "$WORK/$bus.log")"
+    done
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/system
+}

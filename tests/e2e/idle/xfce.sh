@@ -8,12 +8,7 @@ command -v xfce4-power-manager >/dev/null || { echo "SKIP: no xfce4-power-manage
 source "$(dirname "$0")/lib.sh"
 
 start_x 800x600x24
-for bus in session system; do
-    dbus-daemon --session --address="unix:path=$WORK/$bus" --nofork >"$WORK/$bus.log" 2>&1 &
-    BACKGROUND+=($!)
-    poll 10 test -S "$WORK/$bus" || fail "the $bus bus did not start: $(cat "$WORK/$bus.log")"
-done
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/system
+start_buses
 mkdir "$WORK/home"
 HOME=$WORK/home xfce4-power-manager --no-daemon >"$WORK/xfpm.log" 2>&1 &
 XFPM=$!

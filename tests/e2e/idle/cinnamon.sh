@@ -6,10 +6,7 @@ command -v cinnamon-screensaver >/dev/null || { echo "SKIP: no cinnamon-screensa
 source "$(dirname "$0")/lib.sh"
 
 start_x 800x600x24
-dbus-daemon --session --address="unix:path=$WORK/session" --nofork >"$WORK/bus.log" 2>&1 &
-BACKGROUND+=($!)
-poll 10 test -S "$WORK/session" || fail "the session bus did not start: $(cat "$WORK/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session
+start_buses session
 export XDG_CONFIG_HOME=$WORK/config GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1 GTK_A11Y=none
 mkdir "$WORK/home"
 HOME=$WORK/home cinnamon-screensaver >"$WORK/cinnamon-screensaver.log" 2>&1 &

@@ -10,10 +10,7 @@ command -v kwin_wayland >/dev/null || { echo "SKIP: no kwin_wayland (Debian's kw
 source "$(dirname "$0")/lib.sh"
 
 start_x 1280x720x24
-dbus-daemon --session --address="unix:path=$WORK/session" --nofork >"$WORK/bus.log" 2>&1 &
-BACKGROUND+=($!)
-poll 10 test -S "$WORK/session" || fail "the session bus did not start: $(cat "$WORK/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session
+start_buses session
 # The packaged program carries a file capability that containers may not grant: a plain copy runs,
 # under its own name, which KWin checks before it uses its own Qt platform.
 mkdir -p "$WORK/bin" "$WORK/home"

@@ -36,14 +36,20 @@ start_keeper() {
     poll 10 grep -q ready "$WORK/$1.out" || fail "the $1 client did not start: $(cat "$WORK/$1.out")"
 }
 
-# start_buses: a session bus and a system bus of the test's own, for stand-ins of the desktop's
-# and logind's services; the test's programs reach them through the usual variables.
+# start_buses [session] [system]: buses of the test's own (both when none is named), for the
+# desktop's services and stand-ins of them and of logind's; the test's programs reach them through
+# the usual variables.
 start_buses() {
     local bus
-    for bus in session system; do
+    (($#)) || set -- session system
+    for bus in "$@"; do
         dbus-daemon --session --address="unix:path=$WORK/$bus" --nofork >"$WORK/$bus.log" 2>&1 &
         BACKGROUND+=($!)
         poll 10 test -S "$WORK/$bus" || fail "the $bus bus did not start: $(cat "$WORK/$bus.log")"
+        if [[ $bus == session ]]; then
+            export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session
+        else
+            export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/system
+        fi
     done
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session DBUS_SYSTEM_BUS_ADDRESS=unix:path=$WORK/system
 }

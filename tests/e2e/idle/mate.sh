@@ -7,10 +7,7 @@ command -v mate-screensaver >/dev/null || { echo "SKIP: no mate-screensaver"; ex
 source "$(dirname "$0")/lib.sh"
 
 start_x 800x600x24
-dbus-daemon --session --address="unix:path=$WORK/session" --nofork >"$WORK/bus.log" 2>&1 &
-BACKGROUND+=($!)
-poll 10 test -S "$WORK/session" || fail "the session bus did not start: $(cat "$WORK/bus.log")"
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/session
+start_buses session
 mkdir "$WORK/home"
 HOME=$WORK/home mate-screensaver --no-daemon >"$WORK/mate-screensaver.log" 2>&1 &
 BACKGROUND+=($!)

@@ -126,7 +126,7 @@ BACKGROUND+=("$BUS")
 poll 10 test -S "$WORK/bus" || fail "the session bus did not start: $(cat "$WORK/bus.out")"
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$WORK/bus
 # Debian's python3, which has python3-gi, whatever python3 comes first on PATH.
-/usr/bin/python3 "$(dirname "$0")/logout_manager.py" >"$WORK/logout.out" 2>&1 &
+/usr/bin/python3 "$(dirname "$0")/session_manager.py" >"$WORK/logout.out" 2>&1 &
 MANAGER=$!
 BACKGROUND+=("$MANAGER")
 poll 10 grep -q ready "$WORK/logout.out" || fail "the session manager's stand-in did not start: $(cat "$WORK/logout.out")"

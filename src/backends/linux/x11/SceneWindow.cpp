@@ -116,13 +116,11 @@ SceneWindow::SceneWindow(TForm1& scene, std::int32_t previewParent, Embedding em
         if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
             SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
             !x11::IsXWayland(info.info.x11.display)) {
-            const PixelLayout layout = format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb;
-            XSetWindowBackground(info.info.x11.display, info.info.x11.window, PixelOf(scene.Color(), layout));
-            serverBackground_ = scene.Color();
             backgroundDisplay_ = info.info.x11.display;
             backgroundWindow_ = info.info.x11.window;
-            backgroundLayout_ = layout;
-            backgroundColor_ = scene.Color();
+            backgroundLayout_ = format == SDL_PIXELFORMAT_ARGB8888 ? PixelLayout::Argb : PixelLayout::Xrgb;
+            backgroundAtMapping_ = true;
+            FollowSky();
         }
     } else {
         Display* display = x11::Connection();
@@ -249,7 +247,7 @@ void SceneWindow::ShowMaximized() {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     appearing_ = true;
     motions_.Appeared(SDL_GetTicks64());
-    firstFrameOverBackground_ = serverBackground_.has_value();
+    firstFrameOverBackground_ = backgroundAtMapping_;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     visible_ = true;
@@ -376,7 +374,7 @@ void SceneWindow::Present() {
     const Uint32 format = surface->format->format;
     // The first frame after mapping, while the window shows the colour the server painted: only
     // the sprites are composed and sent, so a new full-screen surface is not written all over.
-    const bool overBackground = firstFrameOverBackground_ && wholeFrame_ && serverBackground_ == scene_.Color() &&
+    const bool overBackground = firstFrameOverBackground_ && wholeFrame_ && backgroundColor_ == scene_.Color() &&
                                 surface->w == scene_.DeviceWidth() && surface->h == scene_.DeviceHeight() &&
                                 (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
     firstFrameOverBackground_ = false;
@@ -438,7 +436,6 @@ void SceneWindow::FollowSky() {
     XSetWindowBackground(backgroundDisplay_, backgroundWindow_, PixelOf(scene_.Color(), backgroundLayout_));
     XFlush(backgroundDisplay_);
     backgroundColor_ = scene_.Color();
-    if (serverBackground_.has_value()) serverBackground_ = scene_.Color();
 }
 
 void SceneWindow::OnX11Event(const XEvent& event) {

@@ -87,15 +87,15 @@ private:
     bool gone_ = false;
     bool visible_ = false;
     bool wholeFrame_ = true;
-    // The X server paints the window in this colour when it maps it: the first frame then needs
-    // only the sprites (nothing else of a new surface is touched, nor sent).
-    std::optional<TColor> serverBackground_;
-    // Where that background is set, and in what it is now (none when the window's pixels are in a
-    // layout the colour cannot be given in).
+    // The window's server background, kept in the sky's colour (none when the window's pixels are
+    // in a layout the colour cannot be given in).
     _XDisplay* backgroundDisplay_ = nullptr;
     unsigned long backgroundWindow_ = 0;
     PixelLayout backgroundLayout_ = PixelLayout::Xrgb;
     std::optional<TColor> backgroundColor_;
+    // The server paints the top-level window in that colour as it maps it: the first frame then
+    // needs only the sprites (nothing else of a new surface is touched, nor sent).
+    bool backgroundAtMapping_ = false;
     bool firstFrameOverBackground_ = false;
     bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
     MotionFilter motions_;

@@ -9,6 +9,7 @@
 #include "SystemError.h"
 #include "WideText.h"
 #include "WindowDpi.h"
+#include "forms/StartTrace.h"
 
 namespace zerpo::win32 {
 namespace {
@@ -95,6 +96,7 @@ void SceneWindow::ShowMaximized() {
     if (hwnd_ == nullptr) return;
     AfterFormCall();  // the creation sequence ran since the window was made
     ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+    Present();  // frames are composed only once the window shows
     if (!child_) {
         SetForegroundWindow(hwnd_);
         SetFocus(hwnd_);
@@ -334,6 +336,10 @@ void SceneWindow::SyncCursor() {
 }
 
 void SceneWindow::Present() {
+    // Nothing is seen before the window shows, and a full-screen frame costs its buffer's size:
+    // what changes meanwhile stays marked for the first frame. (Its own style bit: a preview's
+    // pane may be hidden while the scene is shown in it.)
+    if ((GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) == 0) return;
     const std::int32_t width = form_.DeviceWidth(), height = form_.DeviceHeight();
     bool whole = false;
     if (width != bufferWidth_ || height != bufferHeight_ || bits_ == nullptr) {
@@ -360,11 +366,21 @@ void SceneWindow::Present() {
     GdiFlush();
     std::vector<TRect> rects;
     const FrameBuffer target{bits_, width, height, static_cast<std::size_t>(width)};
-    GuardedCall(onError_, [&] { rects = form_.ComposeFrame(target, whole); });
-    if (whole) {
+    if (whole && PixelOf(form_.Color(), PixelLayout::Xrgb) == 0) {
+        // The new buffer already holds the sky everywhere the sprites are not.
+        GuardedCall(onError_, [&] { spriteBoxes_ = form_.ComposeSpritesOnly(target); });
+        fillBeforeCopy_ = true;
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;
     }
+    GuardedCall(onError_, [&] { rects = form_.ComposeFrame(target, whole); });
+    if (whole) {
+        fillBeforeCopy_ = false;
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    // Before that paint, what changed since is copied as well.
+    if (fillBeforeCopy_) spriteBoxes_.insert(spriteBoxes_.end(), rects.begin(), rects.end());
     for (const TRect& requested : rects) {
         const TRect r = requested.Intersection(TRect{0, 0, width, height});
         if (r.Empty()) continue;
@@ -378,7 +394,19 @@ void SceneWindow::Paint() {
     const HDC dc = BeginPaint(hwnd_, &ps);
     if (memoryDC_ != nullptr) {
         const RECT& r = ps.rcPaint;
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDC_, r.left, r.top, SRCCOPY);
+        if (fillBeforeCopy_) {
+            // A fill is drawn by the display itself; copying a screen of black pixels is not.
+            fillBeforeCopy_ = false;
+            FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            const TRect painted{r.left, r.top, r.right, r.bottom};
+            for (const TRect& box : spriteBoxes_) {
+                const TRect c = box.Intersection(painted);
+                if (!c.Empty()) BitBlt(dc, c.Left, c.Top, c.Width(), c.Height(), memoryDC_, c.Left, c.Top, SRCCOPY);
+            }
+        } else {
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDC_, r.left, r.top, SRCCOPY);
+        }
+        TraceFirstFrame();
     }
     EndPaint(hwnd_, &ps);
 }

@@ -92,6 +92,10 @@ private:
     HGDIOBJ previousBitmap_ = nullptr;
     std::uint32_t* bits_ = nullptr;
     std::int32_t bufferWidth_ = 0, bufferHeight_ = 0;
+    // A new DIB section is all zeros, the black sky: its first frame composes only the sprites,
+    // and the next paint fills with the stock black brush and copies only their boxes.
+    bool fillBeforeCopy_ = false;
+    std::vector<TRect> spriteBoxes_;
 };
 
 }  // namespace zerpo::win32

@@ -11,6 +11,7 @@
 #include "Win32Common.h"
 #include "Win32Platform.h"
 #include "forms/CommandLine.h"
+#include "forms/StartTrace.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::string ModulePath() {
 }  // namespace
 
 ZERPO_CALLBACK int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    zerpo::TraceStart("main");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 

@@ -35,6 +35,7 @@
   // Puts the rectangles the show recomposed (all of it when `whole`) on the canvas.
   function present(whole) {
     const count = _zerpo_present(whole ? 1 : 0);
+    markOnce('zerpo-composed');
     const width = _zerpo_frame_width();
     const height = _zerpo_frame_height();
     if (width === 0 || height === 0) return;
@@ -75,14 +76,19 @@
     if (running && !paused) pending = setTimeout(runTimers, Math.max(0, next - performance.now()));
   }
 
+  // The start's phases, as performance marks, for scripts/measure-web: each named once.
+  function markOnce(name) {
+    if (!performance.getEntriesByName(name).length) performance.mark(name);
+  }
+
   function start() {
     const size = fitCanvas();
     _zerpo_start(size.width, size.height, size.ratio);
+    markOnce('zerpo-scene-made');
     running = true;
     endedView.hidden = true;
     present(true);
-    // The first frame's time, for scripts/measure-web.
-    if (!performance.getEntriesByName('zerpo-first-frame').length) performance.mark('zerpo-first-frame');
+    markOnce('zerpo-first-frame');
     settle();
     runTimers();
   }
@@ -285,6 +291,7 @@
   // Where the system asks for reduced motion, the page opens on the offer over the show's first
   // frame, standing still, and the show moves once asked to.
   function boot() {
+    markOnce('zerpo-runtime-ready');
     for (const id of ['loading', 'stalled']) document.getElementById(id).hidden = true;
     if (testClock !== null) openTestHook();
     listen();

@@ -71,18 +71,23 @@ function simCpuMs(commands) {
       const page = await openShow(context, server.url, { width, height, clock, scale });
       loads.push(await page.evaluate(() => {
         const files = performance.getEntriesByType('resource').filter((e) => /zerpo\.(js|wasm)$/.test(e.name));
-        const frame = performance.getEntriesByName('zerpo-first-frame')[0].startTime;
-        return { frame, afterFiles: frame - Math.max(...files.map((e) => e.responseEnd)),
-                 asked: Math.max(...files.map((e) => e.startTime)) };
+        const mark = (name) => performance.getEntriesByName(name)[0].startTime;
+        const frame = mark('zerpo-first-frame');
+        const filesLoaded = Math.max(...files.map((e) => e.responseEnd));
+        return { frame, afterFiles: frame - filesLoaded, asked: Math.max(...files.map((e) => e.startTime)),
+                 filesLoaded, ready: mark('zerpo-runtime-ready'), made: mark('zerpo-scene-made'), composed: mark('zerpo-composed') };
       }));
       await context.close();
     }
     const sorted = (key) => loads.map((l) => l[key]).sort((a, b) => a - b);
     const [frame, afterFiles, asked] = [sorted('frame'), sorted('afterFiles'), sorted('asked')];
+    const phases = ['asked', 'filesLoaded', 'ready', 'made', 'composed', 'frame'].map((key) => `${key} ${ms(sorted(key), 2)}`);
     console.log(`${browserName}, first frame at ${width}x${height}, ratio ${scale}, median and worst of 5 loads:`);
     console.log(`  from navigation start ${ms(frame, 2)}, worst ${ms(frame, 4)} (goal ${scale === 1 ? 300 : 500} ms); ` +
                 `after the files loaded ${ms(afterFiles, 2)}, worst ${ms(afterFiles, 4)}; ` +
                 `files asked for at ${ms(asked, 2)}`);
+    console.log(`  phases from navigation start (medians): ${phases.join(', ')} ` +
+                '(files asked for, files loaded, runtime ready, scene and pictures made, first frame composed, and put)');
   }
 
   // The browser's own cost with nothing to show.

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "Exceptions.h"
@@ -144,6 +144,17 @@ RgbaImage DecodeRgba(const Parts& parts) {
     return image;
 }
 
+// Byte by byte: GCC 12 at -O3 sees an inserted list as writing past a small vector's end.
+void Put(std::vector<std::uint8_t>& out, std::initializer_list<std::uint32_t> bytes) {
+    for (const std::uint32_t b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+}
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) { Put(out, {v, v >> 8}); }
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) { PutU16(out, v & 0xFFFFu), PutU16(out, v >> 16); }
+void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<std::uint8_t>(v | 0x80));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
 void EncodePixels(const RgbaImage& image, std::vector<std::uint8_t>& out) {
     std::array<Pixel, 64> seen{};
     Pixel prev;
@@ -161,7 +172,7 @@ void EncodePixels(const RgbaImage& image, std::vector<std::uint8_t>& out) {
         if (seen[static_cast<std::size_t>(slot)] == p) {
             out.push_back(static_cast<std::uint8_t>(kOpIndex | slot));
         } else if (p.a != prev.a) {
-            out.insert(out.end(), {kOpRgba, p.r, p.g, p.b, p.a});
+            Put(out, {kOpRgba, p.r, p.g, p.b, p.a});
         } else {
             // Differences wrap around 256, as the decoder adds them.
             const int dr = static_cast<std::int8_t>(p.r - prev.r), dg = static_cast<std::int8_t>(p.g - prev.g),
@@ -173,20 +184,13 @@ void EncodePixels(const RgbaImage& image, std::vector<std::uint8_t>& out) {
                 out.push_back(static_cast<std::uint8_t>(kOpLuma | (dg + 32)));
                 out.push_back(static_cast<std::uint8_t>((rg + 8) << 4 | (bg + 8)));
             } else {
-                out.insert(out.end(), {kOpRgb, p.r, p.g, p.b});
+                Put(out, {kOpRgb, p.r, p.g, p.b});
             }
         }
         seen[static_cast<std::size_t>(slot)] = p;
         prev = p;
     }
     if (run > 0) out.push_back(static_cast<std::uint8_t>(kOpRun | (run - 1)));
-}
-
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) { out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) { PutU16(out, v & 0xFFFFu), PutU16(out, v >> 16); }
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<std::uint8_t>(v | 0x80));
-    out.push_back(static_cast<std::uint8_t>(v));
 }
 
 // Reads the edge changes of a picture of `size` pixels, and applies them to `picture` unless null.
@@ -217,7 +221,9 @@ std::vector<std::uint8_t> EncodePreparedPicture(const RgbaImage& rendered) {
         rendered.pixels.size() != static_cast<std::size_t>(rendered.width) * static_cast<std::size_t>(rendered.height) * 4)
         throw EInvalidPicture("a picture to prepare must be 1 to " + std::to_string(kMaxPictureSide) +
                               " pixels wide and high, with four bytes a pixel");
-    std::vector<std::uint8_t> out(kMagic, kMagic + 4);
+    std::vector<std::uint8_t> out;
+    out.reserve(rendered.pixels.size() / 4);
+    Put(out, {kMagic[0], kMagic[1], kMagic[2], kMagic[3]});
     PutU16(out, static_cast<std::uint32_t>(rendered.width));
     PutU16(out, static_cast<std::uint32_t>(rendered.height));
     const std::size_t lengthAt = out.size();
@@ -236,7 +242,7 @@ std::vector<std::uint8_t> EncodePreparedPicture(const RgbaImage& rendered) {
         PutVarint(changes, std::uint64_t{i - next} << 1 | (transparent ? 1u : 0u));
         if (!transparent) {
             const std::uint32_t c = cleaned.color[i];
-            changes.insert(changes.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
+            Put(changes, {c >> 16, c >> 8, c});
         }
         next = i + 1;
         ++count;

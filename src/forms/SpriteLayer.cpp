@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DeviceScale.h"
+#include "StartTrace.h"
 
 namespace zerpo {
 
@@ -127,8 +128,10 @@ void SpriteLayer::RedrawPictures() {
 void SpriteLayer::MakeDeferredPictures() {
     if (!deferring_) return;
     deferring_ = false;
+    bool made = false;
     for (const auto& s : sprites_)
-        if (s->pictureWaiting_) s->MakePicture();
+        if (s->pictureWaiting_) s->MakePicture(), made = true;
+    if (made) TraceStart("deferred pictures made");
 }
 
 TImage* SpriteLayer::HitTest(std::int32_t deviceX, std::int32_t deviceY) const {

@@ -97,7 +97,9 @@ Parts Split(std::span<const std::uint8_t> data) {
     return parts;
 }
 
-void DecodePixels(std::span<const std::uint8_t> code, std::uint8_t* out, std::size_t count) {
+// Calls put(pixel, n) for each run of n equal pixels, in order, count pixels in all.
+template <typename Sink>
+void DecodePixels(std::span<const std::uint8_t> code, std::size_t count, Sink&& put) {
     std::array<Pixel, 64> seen{};
     Pixel p;
     std::size_t at = 0, i = 0;
@@ -129,19 +131,45 @@ void DecodePixels(std::span<const std::uint8_t> code, std::uint8_t* out, std::si
             if (repeat > count - i) Fail("a run passes the last pixel");
         }
         seen[static_cast<std::size_t>(Slot(p))] = p;
-        for (; repeat > 0; --repeat, ++i, out += 4) out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
+        put(p, repeat);
+        i += repeat;
     }
     if (at != code.size()) Fail("bytes follow its last pixel");
+}
+
+std::size_t PixelCount(const Parts& parts) {
+    return static_cast<std::size_t>(parts.width) * static_cast<std::size_t>(parts.height);
 }
 
 RgbaImage DecodeRgba(const Parts& parts) {
     RgbaImage image;
     image.width = parts.width;
     image.height = parts.height;
-    const std::size_t count = static_cast<std::size_t>(parts.width) * static_cast<std::size_t>(parts.height);
-    image.pixels.resize(count * 4);
-    DecodePixels(parts.code, image.pixels.data(), count);
+    image.pixels.resize(PixelCount(parts) * 4);
+    std::uint8_t* out = image.pixels.data();
+    DecodePixels(parts.code, PixelCount(parts), [&out](const Pixel& p, std::size_t n) {
+        for (; n > 0; --n, out += 4) out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
+    });
     return image;
+}
+
+// Straight to the mask rule, as PictureFromRgba(DecodeRgba(parts)) but without the RGBA pixels.
+Picture DecodeMasked(const Parts& parts) {
+    Picture picture;
+    picture.width = parts.width;
+    picture.height = parts.height;
+    picture.color.resize(PixelCount(parts));
+    picture.mask.resize(PixelCount(parts));
+    std::uint32_t* color = picture.color.data();
+    std::uint8_t* mask = picture.mask.data();
+    DecodePixels(parts.code, PixelCount(parts), [&](const Pixel& p, std::size_t n) {
+        const bool figure = p.a >= kOpaqueAlpha;
+        std::fill_n(color, n, figure ? std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b : 0u);
+        std::fill_n(mask, n, static_cast<std::uint8_t>(figure ? 0 : 1));
+        color += n;
+        mask += n;
+    });
+    return picture;
 }
 
 // Byte by byte: GCC 12 at -O3 sees an inserted list as writing past a small vector's end.
@@ -267,7 +295,7 @@ RgbaImage DecodePreparedRgba(std::span<const std::uint8_t> data) {
 
 Picture DecodePreparedPicture(std::span<const std::uint8_t> data) {
     Parts parts = Split(data);
-    Picture p = PictureFromRgba(DecodeRgba(parts));
+    Picture p = DecodeMasked(parts);
     ApplyEdgeChanges(parts.changes, p.mask.size(), &p);
     return p;
 }

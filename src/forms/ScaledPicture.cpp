@@ -13,9 +13,6 @@
 namespace zerpo {
 namespace {
 
-// At or above half coverage a pixel belongs to the figure, as in the 1x pictures.
-constexpr std::uint8_t kOpaqueAlpha = 128;
-
 // The source pixels one destination pixel covers along one axis, with their shares. Lengths are
 // counted in 1/dst of a source pixel, so that every share is a whole number and the shares of one
 // destination pixel add up to src.

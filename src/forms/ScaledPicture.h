@@ -2,6 +2,7 @@
 // or one of those area-resampled to the size in between; and the rules that make a sprite picture
 // from rendered pixels.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "Picture.h"
@@ -18,7 +19,9 @@ namespace zerpo {
 Picture PictureForScale(std::string_view name, double scale);
 
 // The mask rule of every sprite picture: a pixel is part of the figure when its alpha is at least
-// 128, and shows its colour; elsewhere it is transparent and its colour is black.
+// kOpaqueAlpha (half coverage, as in the 1x pictures), and shows its colour; elsewhere it is
+// transparent and its colour is black.
+inline constexpr std::uint8_t kOpaqueAlpha = 128;
 Picture PictureFromRgba(const RgbaImage& image);
 
 // A hard mask turns anti-aliased points into lone pixels and the meeting of two shapes into one-pixel

@@ -1,7 +1,7 @@
-# Writes a C++ file holding every stored picture (the icon files and the 2x and 3x PNG files) as a
-# byte array, looked up by its name without the extension (ImgFish1, ImgFish1@2x).
-# Usage: cmake -DOUTPUT=file.cpp -DASSET_DIR=dir -P EmbedAssets.cmake
-file(GLOB INPUTS ${ASSET_DIR}/*.ico ${ASSET_DIR}/*.png)
+# Writes a C++ file holding every stored picture (the icon files and the prepared 2x and 3x
+# pictures) as a byte array, looked up by its name without the extension (ImgFish1, ImgFish1@2x).
+# Usage: cmake -DOUTPUT=file.cpp -DASSET_DIR=dir -DPREPARED_DIR=dir -P EmbedAssets.cmake
+file(GLOB INPUTS ${ASSET_DIR}/*.ico ${PREPARED_DIR}/*.prepared)
 list(SORT INPUTS)
 set(body "")
 set(table "")
@@ -15,7 +15,7 @@ foreach(input IN LISTS INPUTS)
   string(APPEND table "    {\"${name}\", kAsset${index}, sizeof(kAsset${index})},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE ${OUTPUT}.tmp "// Generated from assets/*.ico and assets/*.png by cmake/EmbedAssets.cmake; do not edit.
+file(WRITE ${OUTPUT}.tmp "// Generated from assets/*.ico and the pictures prepared from assets/*.png by cmake/EmbedAssets.cmake; do not edit.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -29,7 +29,10 @@ TForm1::TForm1(SceneEnvironment environment)
     SetColor(clBlack);
     Timer1.SetInterval(kTickIntervalMs);
     Timer2.SetInterval(kDashChooserLoadedMs);
-    Timer1.OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+    Timer1.OnTimer = [this](TObject* sender) {
+        MakeDeferredPicturesAfterFirstFrame();
+        Timer1Timer(sender);
+    };
     Timer2.OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
     RegisterTimer(Timer1);
     RegisterTimer(Timer2);
@@ -46,6 +49,10 @@ TForm1::TForm1(SceneEnvironment environment)
     ImgFish1 = AddSprite(layer, "ImgFish1", -15, -14, TAnchors::None, false);
     ImgCloud1 = AddSprite(layer, "ImgCloud1", 303, -4, TAnchors::None, true);
     ImgFish4->OnClick = [this](TObject* sender) { ImgFish4Click(sender); };
+    // The dash fish stay out of sight until the first dash, a minute in: their pictures for the
+    // screen's scale are made after the first frame, which then comes sooner.
+    ImgFish4->DeferPicture();
+    ImgFish5->DeferPicture();
 }
 
 TForm1::~TForm1() {

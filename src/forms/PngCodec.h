@@ -1,5 +1,6 @@
-// Reads PNG files, the form of the sprite pictures for high-DPI screens, through stb_image (the
-// one library the core is built with; PNG support only).
+// Reads PNG files, the form in which the sprite pictures for high-DPI screens are rendered, through
+// stb_image (the one library the core is built with; PNG support only). The build's picture tool
+// reads them to prepare the pictures the program embeds (PreparedPicture.h).
 #pragma once
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-// Choosing, decoding and resampling the sprite pictures for a scale factor.
+// The sprite pictures' mask rule, edge cleaning and resampling.
 #include "ScaledPicture.h"
 
 #include <algorithm>
@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Assets.h"
-#include "DeviceScale.h"
 #include "Exceptions.h"
-#include "IconCodec.h"
 #include "PngCodec.h"
 
 namespace zerpo {
 namespace {
-
-// At or above half coverage a pixel belongs to the figure, as in the 1x pictures.
-constexpr std::uint8_t kOpaqueAlpha = 128;
 
 // The source pixels one destination pixel covers along one axis, with their shares. Lengths are
 // counted in 1/dst of a source pixel, so that every share is a whole number and the shares of one
@@ -176,21 +170,6 @@ RgbaImage ResampleImage(const RgbaImage& image, int width, int height) {
 
 Picture ResampleRgba(const RgbaImage& image, int width, int height) {
     return PictureFromRgba(ResampleImage(image, width, height));
-}
-
-Picture PictureForScale(std::string_view name, double scale) {
-    const double s = ClampScale(scale);
-    if (s == 1.0) return DecodeIcon(AssetBytes(name));
-    // The next larger rendered set; above 3 the largest there is.
-    const int factor = s <= 2.0 ? 2 : 3;
-    const RgbaImage stored = DecodePng(AssetBytes(std::string(name) + "@" + std::to_string(factor) + "x"));
-    if (stored.width % factor != 0 || stored.height % factor != 0)
-        throw EInvalidPicture("the " + std::to_string(factor) + "x picture of " + std::string(name) +
-                              " is not a multiple of its 1x size");
-    const int w = stored.width / factor, h = stored.height / factor;
-    const int width = static_cast<int>(std::lround(w * s)), height = static_cast<int>(std::lround(h * s));
-    if (width == stored.width && height == stored.height) return SpritePicture(stored);
-    return SpritePicture(ResampleImage(stored, width, height));
 }
 
 }  // namespace zerpo

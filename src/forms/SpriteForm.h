@@ -79,17 +79,25 @@ public:
     // presents (all of it when `whole`: a new buffer, or lost content); returns the rectangles to
     // present.
     std::vector<TRect> ComposeFrame(const FrameBuffer& target, bool whole) {
+        composed_ = true;
         return ComposeMarked(layer_, color_, target, whole);
     }
     // The first frame of a window the window system already shows in the form's colour: only the
     // sprites' boxes (see ComposeSpritesOverBackground).
     std::vector<TRect> ComposeSpritesOnly(const FrameBuffer& target) {
+        composed_ = true;
         return ComposeSpritesOverBackground(layer_, color_, target);
     }
     // The same into a frame of the caller's own, sized to the device size first.
     std::vector<TRect> ComposeInto(FrameStore& store);
 
 protected:
+    // The pictures the sprites' DeferPicture left waiting, once the first frame has been composed
+    // (and so sent, before the window layer's next timer); nothing before that, or once they are made.
+    void MakeDeferredPicturesAfterFirstFrame() {
+        if (composed_) layer_.MakeDeferredPictures();
+    }
+
     // Lists a timer of the form's own (a member that lives as long as the form).
     void RegisterTimer(TTimer& timer) { timers_.push_back(&timer); }
 
@@ -101,6 +109,7 @@ private:
     PointerRouter router_;
     TColor color_ = clBlack;
     bool closeRequested_ = false;
+    bool composed_ = false;
     std::vector<TTimer*> timers_;
 };
 

@@ -2,7 +2,10 @@
 // for the layer's scale.
 #include "SpriteLayer.h"
 
+#include <cmath>
+
 #include "DeviceScale.h"
+#include "StartTrace.h"
 
 namespace zerpo {
 
@@ -19,7 +22,22 @@ TImage::TImage(SpriteLayer& layer, std::string name, PictureSource source, std::
 TRect TImage::DeviceBox() const {
     const double s = layer_.scale_;
     if (s == 1.0) return Box();
+    if (pictureWaiting_) {
+        // The size every picture source gives at s (PictureSource), without making the picture.
+        return TRect::FromBox(ToDevice(left_, s), ToDevice(top_, s), static_cast<std::int32_t>(std::lround(width_ * s)),
+                              static_cast<std::int32_t>(std::lround(height_ * s)));
+    }
     return TRect::FromBox(ToDevice(left_, s), ToDevice(top_, s), bitmap_.Width(), bitmap_.Height());
+}
+
+const SpriteBitmap& TImage::Bitmap() const {
+    if (pictureWaiting_) MakePicture();
+    return bitmap_;
+}
+
+void TImage::MakePicture() const {
+    bitmap_ = SpriteBitmap(source_(layer_.scale_), layer_.layout_);
+    pictureWaiting_ = false;
 }
 
 void TImage::SetLeft(std::int32_t value) {
@@ -98,7 +116,22 @@ void SpriteLayer::SetPixelLayout(PixelLayout layout) {
 }
 
 void SpriteLayer::RedrawPictures() {
-    for (const auto& s : sprites_) s->bitmap_ = SpriteBitmap(s->source_(scale_), layout_);
+    for (const auto& s : sprites_) {
+        if (deferring_ && s->deferrable_) {
+            s->pictureWaiting_ = true;
+        } else {
+            s->MakePicture();
+        }
+    }
+}
+
+void SpriteLayer::MakeDeferredPictures() {
+    if (!deferring_) return;
+    deferring_ = false;
+    bool made = false;
+    for (const auto& s : sprites_)
+        if (s->pictureWaiting_) s->MakePicture(), made = true;
+    if (made) TraceStart("deferred pictures made");
 }
 
 TImage* SpriteLayer::HitTest(std::int32_t deviceX, std::int32_t deviceY) const {

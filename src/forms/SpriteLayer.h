@@ -49,8 +49,15 @@ public:
     // The click handler; the argument is the sender.
     std::function<void(TObject* sender)> OnClick;
 
-    // The picture in device pixels, in the layer's pixel layout.
-    const SpriteBitmap& Bitmap() const { return bitmap_; }
+    // The picture in device pixels, in the layer's pixel layout; a deferred one is made here if it
+    // is still waiting.
+    const SpriteBitmap& Bitmap() const;
+
+    // For a sprite out of sight at the start (a dash fish): while the layer defers pictures (from
+    // its creation until MakeDeferredPictures), a new scale or layout leaves this sprite's picture
+    // to be made later, by MakeDeferredPictures or when it is first drawn. Its device box does not
+    // wait: it has the size the picture source promises.
+    void DeferPicture() { deferrable_ = true; }
 
     struct AnchorRecord {
         std::int32_t x = 0, y = 0, sceneWidth = 0, sceneHeight = 0;
@@ -61,12 +68,16 @@ private:
     friend class SpriteLayer;
     void MoveTo(std::int32_t left, std::int32_t top);
     void RecordAnchor();
+    void MakePicture() const;
 
     SpriteLayer& layer_;
     std::string name_;
     PictureSource source_;
     std::int32_t width_, height_;
-    SpriteBitmap bitmap_;
+    // Made on demand from a const accessor: the picture for the layer's present scale and layout.
+    mutable SpriteBitmap bitmap_;
+    mutable bool pictureWaiting_ = false;
+    bool deferrable_ = false;
     std::int32_t left_, top_;
     TAnchors anchors_;
     AnchorRecord anchor_;
@@ -102,6 +113,10 @@ public:
     void SetDevice(double scale, std::int32_t deviceWidth, std::int32_t deviceHeight);
     void SetPixelLayout(PixelLayout layout);
 
+    // Makes the pictures that DeferPicture left waiting, and from then on makes every picture at
+    // once on a change of scale or layout.
+    void MakeDeferredPictures();
+
     // The front-most enabled sprite drawn over the device pixel, or null.
     TImage* HitTest(std::int32_t deviceX, std::int32_t deviceY) const;
 
@@ -117,6 +132,7 @@ private:
     std::int32_t deviceWidth_, deviceHeight_;
     double scale_ = 1.0;
     PixelLayout layout_ = PixelLayout::Xrgb;
+    bool deferring_ = true;
     std::vector<std::unique_ptr<TImage>> sprites_;
     DirtyRegion dirty_;
 };

@@ -1,4 +1,4 @@
-// The PNG pictures as the program reads them: every stored 2x and 3x picture (and a file as
+// The PNG pictures as the program's build reads them: every rendered 2x and 3x picture (and a file as
 // rsvg-convert writes it, which the icon tool reads) decodes to the recorded pixels, and damaged
 // files are refused with EInvalidPicture.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "forms/Exceptions.h"
 #include "forms/IconCodec.h"
 #include "forms/PngCodec.h"
+#include "forms/PreparedPicture.h"
 
 namespace zerpo {
 namespace {
@@ -58,13 +59,12 @@ TEST(PngDecodeTest, StoredPicturesDecodeToTheRecordedPixels) {
     for (const Recorded& r : kStored) {
         SCOPED_TRACE(r.name);
         const std::string name(r.name);
-        // Built in unchanged from assets/, at exactly 2 or 3 times the 1x icon's size.
+        // At exactly 2 or 3 times the 1x icon's size, and built in (prepared) with the same pixels.
         const Bytes file = ReadSourceFile("assets/" + name + ".png");
-        const auto built = AssetBytes(name);
-        ASSERT_TRUE(std::equal(file.begin(), file.end(), built.begin(), built.end()));
         const Picture icon = DecodeIcon(AssetBytes(name.substr(0, name.find('@'))));
         const int k = name[name.size() - 2] - '0';  // NAME@kx
-        const RgbaImage image = DecodePng(built);
+        const RgbaImage image = DecodePng(file);
+        EXPECT_TRUE(DecodePreparedRgba(AssetBytes(name)).pixels == image.pixels);
         ASSERT_EQ(image.width, icon.width * k);
         ASSERT_EQ(image.height, icon.height * k);
         ASSERT_EQ(image.width, r.width);

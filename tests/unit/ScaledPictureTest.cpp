@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,8 +41,13 @@ double OpaqueShare(const Picture& p) {
     return static_cast<double>(opaque) / static_cast<double>(p.mask.size());
 }
 
+// The rendered picture as assets/ holds it, before the build prepares it.
 RgbaImage Rendered(const std::string& name, int k) {
-    return DecodePng(AssetBytes(name + "@" + std::to_string(k) + "x"));
+    std::ifstream in(std::string(ZERPO_SOURCE_DIR) + "/assets/" + name + "@" + std::to_string(k) + "x.png",
+                     std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return DecodePng(png);
 }
 
 TEST(ScaledPictureTest, SizeIsThe1xSizeTimesTheScaleRounded) {
@@ -63,24 +70,26 @@ TEST(ScaledPictureTest, SizeIsThe1xSizeTimesTheScaleRounded) {
     }
 }
 
+// The built-in pictures are prepared at build time; every scale gives exactly what the rendered PNG
+// files give when decoded, cleaned and resampled at run time.
 TEST(ScaledPictureTest, EachScaleComesFromItsStoredPicture) {
     for (const char* name : kSprites) {
         SCOPED_TRACE(name);
         ExpectSame(PictureForScale(name, 1), DecodeIcon(AssetBytes(name)));
-        ExpectSame(PictureForScale(name, 2), SpritePicture(Rendered(name, 2)));
-        ExpectSame(PictureForScale(name, 3), SpritePicture(Rendered(name, 3)));
-    }
-    // Between the stored sizes: down from the next larger one; above 3, up from 3x.
-    const Picture icon = DecodeIcon(AssetBytes("ImgFish2"));
-    const RgbaImage two = Rendered("ImgFish2", 2), three = Rendered("ImgFish2", 3);
-    for (double s : {1.25, 1.5, 1.75, 2.5, 3.5, 4.0}) {
-        SCOPED_TRACE(s);
-        const int w = static_cast<int>(std::lround(icon.width * s)), h = static_cast<int>(std::lround(icon.height * s));
-        const Picture p = PictureForScale("ImgFish2", s);
-        const Picture fromTwo = SpritePicture(ResampleImage(two, w, h));
-        const Picture fromThree = SpritePicture(ResampleImage(three, w, h));
-        EXPECT_TRUE(Same(p, s < 2 ? fromTwo : fromThree));
-        EXPECT_FALSE(Same(p, s < 2 ? fromThree : fromTwo));
+        const RgbaImage two = Rendered(name, 2), three = Rendered(name, 3);
+        ExpectSame(PictureForScale(name, 2), SpritePicture(two));
+        ExpectSame(PictureForScale(name, 3), SpritePicture(three));
+        // Between the stored sizes: down from the next larger one; above 3, up from 3x.
+        const Picture icon = DecodeIcon(AssetBytes(name));
+        for (double s : {1.25, 1.5, 2.5, 3.5}) {
+            SCOPED_TRACE(s);
+            const int w = static_cast<int>(std::lround(icon.width * s)), h = static_cast<int>(std::lround(icon.height * s));
+            const Picture p = PictureForScale(name, s);
+            const Picture fromTwo = SpritePicture(ResampleImage(two, w, h));
+            const Picture fromThree = SpritePicture(ResampleImage(three, w, h));
+            EXPECT_TRUE(Same(p, s < 2 ? fromTwo : fromThree));
+            EXPECT_FALSE(Same(p, s < 2 ? fromThree : fromTwo));
+        }
     }
 }
 

@@ -332,16 +332,12 @@ void SceneWindow::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            // Also the news of the size given as the window was shown, which the scene has already.
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            if (visible_ && (w != scene_.DeviceWidth() || h != scene_.DeviceHeight())) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (visible_) {
                 ReportSize();
                 spritesOverBackground_ = false;  // the sprites moved: all of it again
             }
             break;
-        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
             // The server painted what it exposed (the window's mapping among them) in the sky's

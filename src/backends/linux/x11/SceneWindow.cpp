@@ -254,7 +254,7 @@ void SceneWindow::ShowMaximized() {
     if (!fullScreenAtMapping_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     appearing_ = true;
     motions_.Appeared(SDL_GetTicks64());
-    spritesOverBackground_ = backgroundAtMapping_;
+    firstFrameOverBackground_ = backgroundAtMapping_;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     visible_ = true;
@@ -333,16 +333,10 @@ void SceneWindow::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (visible_) {
-                ReportSize();
-                spritesOverBackground_ = false;  // the sprites moved: all of it again
-            }
+            if (visible_) ReportSize();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-            // The server painted what it exposed (the window's mapping among them) in the sky's
-            // colour: the sprites alone are sent again, unless more is pending anyway.
-            if (!wholeFrame_ || spritesOverBackground_) spritesOverBackground_ = ServerPaintsSky();
             wholeFrame_ = true;
             break;
         case SDL_WINDOWEVENT_ENTER:
@@ -407,13 +401,12 @@ void SceneWindow::Present() {
     FollowSky();
     std::vector<TRect> changed;
     const Uint32 format = surface->format->format;
-    // The first frame after mapping, or after an expose, while the window shows the colour the
-    // server painted: only the sprites are composed and sent, so a new full-screen surface is not
-    // written all over (its pages are never touched).
-    const bool overBackground = spritesOverBackground_ && wholeFrame_ && ServerPaintsSky() &&
+    // The first frame after mapping, while the window shows the colour the server painted: only
+    // the sprites are composed and sent, so a new full-screen surface is not written all over.
+    const bool overBackground = firstFrameOverBackground_ && wholeFrame_ && backgroundColor_ == scene_.Color() &&
                                 surface->w == scene_.DeviceWidth() && surface->h == scene_.DeviceHeight() &&
                                 (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
-    spritesOverBackground_ = false;
+    firstFrameOverBackground_ = false;
     if (overBackground) wholeFrame_ = false;
     const bool whole = wholeFrame_;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
@@ -466,15 +459,8 @@ void SceneWindow::Present() {
     }
 }
 
-bool SceneWindow::ServerPaintsSky() const {
-    return backgroundAtMapping_ && !skyChangedSinceMapping_ && backgroundColor_ == scene_.Color();
-}
-
 void SceneWindow::FollowSky() {
     if (backgroundDisplay_ == nullptr || backgroundColor_ == scene_.Color()) return;
-    // An expose may have been painted in the colour before: from now on the exposed window is
-    // composed whole.
-    if (visible_) skyChangedSinceMapping_ = true;
     // Sent with the frame's own requests; the window is not repainted by it, only later exposes.
     XSetWindowBackground(backgroundDisplay_, backgroundWindow_, PixelOf(scene_.Color(), backgroundLayout_));
     XFlush(backgroundDisplay_);

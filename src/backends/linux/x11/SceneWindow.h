@@ -73,8 +73,6 @@ private:
     // Gives the server's background the sky's colour once the sky has changed (the catch turns
     // it navy), so that an expose is painted in the sky's colour, not in the one of the start.
     void FollowSky();
-    // Whether the server paints exposes in the sky's colour, as it has since the window was mapped.
-    bool ServerPaintsSky() const;
 
     TForm1& scene_;
     ErrorReport onError_;
@@ -99,8 +97,7 @@ private:
     // The server paints the top-level window in that colour as it maps it: the first frame then
     // needs only the sprites (nothing else of a new surface is touched, nor sent).
     bool backgroundAtMapping_ = false;
-    bool skyChangedSinceMapping_ = false;
-    bool spritesOverBackground_ = false;  // the next whole frame: the sprites over what the server painted
+    bool firstFrameOverBackground_ = false;
     bool fullScreenAtMapping_ = false;  // the state written before mapping, not through SDL
     bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
     MotionFilter motions_;

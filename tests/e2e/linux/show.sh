@@ -26,7 +26,9 @@ WINDOW_PID=${WINDOW_PID%% *}
 wait_window
 [[ $(geometry "$WIN") == "0 0 1024 768" ]] || fail "bare X: geometry $(geometry "$WIN")"
 poll 5 covers_screen bare || fail "bare X: the show does not cover the screen"
-xdotool key --window "$WIN" x
+# Through the keyboard, not sent to the window: the show goes at the press, and a release sent
+# after it to a window that is gone fails and leaves the key held, repeating into the next show.
+xdotool key x
 expect_exit 0
 unset WINDOW_PID
 grep -q "execve(\"$real_zerpo\"" "$WORK/execs" || fail "the trace missed the program: $(head -n3 "$WORK/execs")"

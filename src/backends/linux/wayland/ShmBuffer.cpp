@@ -30,7 +30,10 @@ ShmBuffer::ShmBuffer(wl_shm* shm, std::int32_t width, std::int32_t height, std::
         close(fd);
         throw error;
     }
-    void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Every byte is written before the buffer is first attached (a whole frame, or one colour):
+    // the pages are made in one call rather than in a fault each, which for a full screen at 2x is
+    // a good part of the first frame's time.
+    void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (memory == MAP_FAILED) {
         const EOSError error = SystemError("mmap");
         close(fd);

@@ -7,6 +7,7 @@
 
 #include "MonotonicClock.h"
 #include "forms/HandlerGuard.h"
+#include "forms/StartTrace.h"
 
 namespace zerpo::wayland {
 namespace {
@@ -208,6 +209,7 @@ void Show::Resize() {
         wl_surface_commit(s->Surface());
         return;
     }
+    if (!presenter_.Shown()) TraceStart("scene surface placed by the compositor");
     presenter_.Replan(s->Surface(), s->Viewport(), s->Width(), s->Height(), plan);
     Guard([&] { scene_->SetScaledDeviceSize(plan.scale, plan.width, plan.height); });
     Present();

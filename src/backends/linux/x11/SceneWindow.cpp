@@ -244,7 +244,14 @@ void SceneWindow::ShowMaximized() {
     SDL_Rect screen{0, 0, scene_.DeviceWidth(), scene_.DeviceHeight()};
     SDL_GetDisplayBounds(0, &screen);
     SDL_SetWindowSize(window_, screen.w, screen.h);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The window is mapped full screen. SDL would ask for the state only once the window is mapped,
+    // then poll for up to 100 ms for the window to move and change size, which one that already
+    // covers the screen never does (and once more as it hides).
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    fullScreenAtMapping_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
+                           x11::MapFullScreen(info.info.x11.display, info.info.x11.window);
+    if (!fullScreenAtMapping_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     appearing_ = true;
     motions_.Appeared(SDL_GetTicks64());
     firstFrameOverBackground_ = backgroundAtMapping_;
@@ -268,6 +275,7 @@ void SceneWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t wi
         trap.Sync();
     } else {
         SDL_SetWindowFullscreen(window_, 0);
+        if (fullScreenAtMapping_) LeaveFullScreen();
         if (empty) {
             SDL_HideWindow(window_);
         } else {
@@ -280,6 +288,27 @@ void SceneWindow::SetBounds(std::int32_t left, std::int32_t top, std::int32_t wi
     visible_ = !empty;
     wholeFrame_ = true;
     GuardedCall(onError_, [&] { scene_.SetDeviceSize(std::max(width, 0), std::max(height, 0)); });
+}
+
+// Takes back the state the window was mapped with, as SDL asks a window manager to (without one,
+// the state does nothing).
+void SceneWindow::LeaveFullScreen() {
+    fullScreenAtMapping_ = false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = info.info.x11.window;
+    message.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 0;  // _NET_WM_STATE_REMOVE
+    message.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    message.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &message);
+    XFlush(display);
 }
 
 void SceneWindow::Hide() {

@@ -67,6 +67,7 @@ public:
 
 private:
     void ReportSize();
+    void LeaveFullScreen();
     // What our own connection heard about our child and its parent.
     void OnX11Event(const _XEvent& event);
     // Gives the server's background the sky's colour once the sky has changed (the catch turns
@@ -97,6 +98,7 @@ private:
     // needs only the sprites (nothing else of a new surface is touched, nor sent).
     bool backgroundAtMapping_ = false;
     bool firstFrameOverBackground_ = false;
+    bool fullScreenAtMapping_ = false;  // the state written before mapping, not through SDL
     bool appearing_ = false;  // shown, and the pointer has not been seen inside yet
     MotionFilter motions_;
     int surfaceWidth_ = -1, surfaceHeight_ = -1;

@@ -1,4 +1,4 @@
-// Starting SDL's video without its D-Bus connections: see VideoStart.h.
+// Starting SDL's video for a scene that reads keys only: see VideoStart.h.
 #include "VideoStart.h"
 
 #include <SDL.h>
@@ -31,11 +31,14 @@ private:
 
 }  // namespace
 
-int InitVideoWithoutBuses() {
+int InitVideoForKeys() {
     // An address of no transport: libdbus refuses it at once, launches nothing, and SDL goes on
     // without the bus for the rest of the process.
     const EnvironmentOverride session("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     const EnvironmentOverride system("DBUS_SYSTEM_BUS_ADDRESS", "disabled:");
+    // SDL opens its input method as the video starts: Xlib's own, with no sequences to compose.
+    const EnvironmentOverride server("XMODIFIERS", "@im=none");
+    const EnvironmentOverride compose("XCOMPOSEFILE", "/dev/null");
     return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 

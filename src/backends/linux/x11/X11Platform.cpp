@@ -112,7 +112,7 @@ void X11Platform::StartVideo() {
     // so the display would never sleep while the show runs.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, title_.c_str());
-    if (x11::InitVideoWithoutBuses() != 0) {
+    if (x11::InitVideoForKeys() != 0) {
         throw EOSError(std::string("SDL_InitSubSystem: ") + SDL_GetError());
     }
     videoStarted_ = true;

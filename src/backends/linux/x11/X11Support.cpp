@@ -3,10 +3,13 @@
 #include "X11Support.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace zerpo::x11 {
 namespace {
@@ -189,6 +192,37 @@ bool IsXWayland(Display* display) {
         XRRFreeScreenResources(screen);
     }
     return found;
+}
+
+bool MapFullScreen(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsUnmapped) return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    std::vector<Atom> states;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        states.assign(atoms, atoms + count);
+    }
+    if (data != nullptr) XFree(data);
+    if (std::find(states.begin(), states.end(), fullScreen) == states.end()) states.push_back(fullScreen);
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+    if (XSizeHints* hints = XAllocSizeHints()) {
+        long supplied = 0;
+        if (XGetWMNormalHints(display, window, hints, &supplied)) {
+            hints->flags &= ~(PMinSize | PMaxSize);
+            XSetWMNormalHints(display, window, hints);
+        }
+        XFree(hints);
+    }
+    return true;
 }
 
 }  // namespace zerpo::x11

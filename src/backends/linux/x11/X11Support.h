@@ -74,6 +74,12 @@ struct WindowsAbove {
 };
 WindowsAbove WindowsOver(Display* display, Window below);
 
+// Gives a top-level window that is not mapped yet the full-screen state it is to be mapped with
+// (_NET_WM_STATE_FULLSCREEN beside the states already written, which a window manager reads as it
+// takes the window in), and lifts its size limits, which some window managers take as a refusal of
+// full screen. False when the window is mapped already (the state is then asked for by a message).
+bool MapFullScreen(Display* display, Window window);
+
 // Whether the server is XWayland: by its XWAYLAND extension (from 23.1 on), or by the names of
 // its RandR outputs (XWAYLAND0, ...) in earlier ones.
 bool IsXWayland(Display* display);

@@ -4,7 +4,9 @@
 (() => {
   'use strict';
   const canvas = document.getElementById('scene');
-  const context = canvas.getContext('2d', { alpha: false });
+  // A canvas in memory: the show only puts pixels it composed, which a GPU canvas must upload
+  // first, and the first put on a new full-screen one also makes its GPU store.
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const fullscreenButton = document.getElementById('fullscreen');
   const endedView = document.getElementById('ended');
   const params = new URLSearchParams(location.search);

@@ -23,6 +23,7 @@
   let buttonsHeld = 0; // the pointer's buttons as last seen, for the shift state of keys
   let pointerType = ''; // the kind of pointer last used: 'mouse', 'pen' or 'touch'
   let shiftHeld = false; // Shift is down with no other key since: it may begin Shift+Tab
+  let fullScreenShow = false; // the running show has been in full screen
 
   // The canvas covers the window (its style); its pixels are the window's device pixels.
   function fitCanvas() {
@@ -88,6 +89,7 @@
     _zerpo_start(size.width, size.height, size.ratio);
     markOnce('zerpo-scene-made');
     running = true;
+    fullScreenShow = Boolean(document.fullscreenElement);
     endedView.hidden = true;
     present(true);
     markOnce('zerpo-first-frame');
@@ -201,8 +203,11 @@
     document.addEventListener('visibilitychange', runTimers);
     // Leaving full screen by the browser's own means ends the show as a key does: Firefox takes the
     // Escape that leaves full screen for itself, and the page never hears the key.
+    // Only a show that was in full screen: the news of leaving it comes late, and a show started
+    // meanwhile (Enter on the offer, at once) is not the one that left.
     document.addEventListener('fullscreenchange', () => {
-      if (running && !document.fullscreenElement) end(true);
+      if (document.fullscreenElement) fullScreenShow = running;
+      else if (running && fullScreenShow) end(true);
     });
 
     // A finger or a pen starts the show when lifted where it went down: the browser's click after
